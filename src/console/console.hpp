@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "console/screen.hpp"
+#include "platform/terminal.hpp"
+
+namespace wyrm {
+
+// What a number answer must be, beyond being a number.
+enum class NumberRule {
+    AnyNumber,         // sign and fraction allowed
+    WholeNotNegative,  // 0, 1, 2, ...
+};
+
+// The game's text console: it draws into the screen model and reads keys
+// and typed lines through a terminal, which it lets show the model each
+// time the game waits for the player.
+class Console {
+  public:
+    static constexpr std::size_t kLongestLine = 255;  // characters a typed line may hold
+
+    explicit Console(Terminal& terminal) : terminal_(terminal) {}
+
+    // Selects the 80x25 colour text mode with the function-key line off.
+    void initScreen();
+    void clearScreen() { screen_.clear(); }
+    void setColor(int foreground) { screen_.setColor(foreground); }
+    void setColor(int foreground, int background) { screen_.setColor(foreground, background); }
+    void locate(int row, int column) { screen_.locate(row, column); }
+    void printInline(std::string_view text) { screen_.print(text); }
+    void printLine(std::string_view text = {});
+    void printNumber(float value);
+    void lineEnd() { screen_.lineEnd(); }
+
+    // Waits for the next key and returns its key text. The screen is shown
+    // first; waiting blocks and uses no CPU.
+    std::string pollKey();
+    // Writes the prompt and reads a typed line, repeating the prompt after a
+    // refused line.
+    std::string readLine(std::string_view prompt);
+    float readNumber(std::string_view prompt, NumberRule rule = NumberRule::AnyNumber);
+    // A blank line, then " Press [ENTER]." in white and a line read.
+    void waitForEnter();
+    // Reads keys until the space bar; callers print their notice first.
+    void waitForSpace();
+
+    // Shows the screen now (for animations) and lets time pass.
+    void present();
+    void pause(std::chrono::milliseconds duration) { terminal_.pause(duration); }
+
+    [[nodiscard]] const Screen& screen() const { return screen_; }
+
+  private:
+    std::string typeLine();
+    void refuse();
+
+    Terminal& terminal_;
+    Screen screen_;
+};
+
+}  // namespace wyrm

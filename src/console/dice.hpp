@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace wyrm {
+
+// Seconds since midnight, as the system clock gives them.
+using ClockSource = std::function<double()>;
+[[nodiscard]] double systemSecondsSinceMidnight();
+
+// The one random generator of the game. Every roll re-seeds it from the
+// time of day first; creation alone draws several values after one re-seed.
+class Dice {
+  public:
+    explicit Dice(ClockSource clock = systemSecondsSinceMidnight);
+    virtual ~Dice() = default;
+    Dice(const Dice&) = delete;
+    Dice& operator=(const Dice&) = delete;
+
+    // Mixes the current clock tick (about 18.2 a second) into the state.
+    // The part of the state that advances with every draw is kept, so two
+    // re-seeds within one tick still give unrelated rolls.
+    virtual void reseedDice();
+    // A whole number from base to base+n-1, without re-seeding.
+    virtual int drawDie(int n, int base);
+    // reseedDice, then drawDie.
+    int rollDie(int n, int base);
+
+  private:
+    ClockSource clock_;
+    std::uint64_t key_ = 0x9E3779B97F4A7C15ULL;  // replaced by each re-seed
+    std::uint64_t counter_ = 0;                  // advances with every draw
+};
+
+}  // namespace wyrm

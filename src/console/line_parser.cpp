@@ -1,0 +1,83 @@
+#include "console/line_parser.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace wyrm {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::size_t skipBlanks(std::string_view line, std::size_t at) {
+    while (at < line.size() && isBlank(line[at])) {
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace
+
+std::optional<std::string> parseTextLine(std::string_view line) {
+    std::size_t at = skipBlanks(line, 0);
+    if (at < line.size() && line[at] == '"') {
+        const std::size_t close = line.find('"', at + 1);
+        if (close == std::string_view::npos) {
+            return std::string(line.substr(at + 1));
+        }
+        if (skipBlanks(line, close + 1) != line.size()) {
+            return std::nullopt;
+        }
+        return std::string(line.substr(at + 1, close - at - 1));
+    }
+    std::string_view rest = line.substr(at);
+    while (!rest.empty() && rest.back() == ' ') {
+        rest.remove_suffix(1);
+    }
+    if (rest.find(',') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::string(rest);
+}
+
+std::optional<float> parseNumberLine(std::string_view line) {
+    std::size_t at = skipBlanks(line, 0);
+    if (at == line.size()) {
+        return 0.0F;
+    }
+    const std::size_t start = at;
+    if (line[at] == '+' || line[at] == '-') {
+        ++at;
+    }
+    std::size_t digits = 0;
+    while (at < line.size() && isDigit(line[at])) {
+        ++at;
+        ++digits;
+    }
+    if (at < line.size() && line[at] == '.') {
+        ++at;
+        while (at < line.size() && isDigit(line[at])) {
+            ++at;
+            ++digits;
+        }
+    }
+    if (digits == 0 || skipBlanks(line, at) != line.size()) {
+        return std::nullopt;
+    }
+    const std::string number(line.substr(start, at - start));
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    const auto result = static_cast<float>(value);
+    return result == 0.0F ? 0.0F : result;  // no negative zero
+}
+
+}  // namespace wyrm

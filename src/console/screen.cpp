@@ -1,0 +1,79 @@
+#include "console/screen.hpp"
+
+#include <algorithm>
+
+namespace wyrm {
+
+Cell Screen::blank() const {
+    return Cell{' ', static_cast<std::uint8_t>(foreground_),
+                static_cast<std::uint8_t>(background_)};
+}
+
+void Screen::blankRow(int row) {
+    auto& cells = frame_.cells[static_cast<std::size_t>(row - 1)];
+    std::fill(cells.begin(), cells.end(), blank());
+}
+
+void Screen::clear() {
+    for (int r = 1; r <= kTextRows; ++r) {
+        blankRow(r);
+    }
+    frame_.cursorRow = 1;
+    frame_.cursorColumn = 1;
+}
+
+void Screen::resetMode() {
+    clear();
+    blankRow(kRows);
+}
+
+void Screen::setColor(int foreground) {
+    foreground_ = std::clamp(foreground, 0, 15);
+}
+
+void Screen::setColor(int foreground, int background) {
+    setColor(foreground);
+    background_ = std::clamp(background, 0, 7);
+}
+
+void Screen::locate(int row, int column) {
+    frame_.cursorRow = std::clamp(row, 1, kTextRows);
+    frame_.cursorColumn = std::clamp(column, 1, kColumns);
+}
+
+void Screen::lineEnd() {
+    frame_.cursorColumn = 1;
+    if (frame_.cursorRow < kTextRows) {
+        ++frame_.cursorRow;
+        return;
+    }
+    // Row 24: rows 1-24 move up one row; row 25 stays where it is.
+    std::move(frame_.cells.begin() + 1, frame_.cells.begin() + kTextRows, frame_.cells.begin());
+    blankRow(kTextRows);
+    ++scrollCount_;
+}
+
+void Screen::putChar(unsigned char ch) {
+    if (frame_.cursorColumn == kPending) {
+        lineEnd();
+    }
+    setCell(
+        frame_.cursorRow, frame_.cursorColumn,
+        Cell{ch, static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
+    ++frame_.cursorColumn;
+}
+
+void Screen::print(std::string_view item) {
+    if (item.empty()) {
+        return;
+    }
+    const auto columnsLeft = static_cast<std::size_t>(kPending - frame_.cursorColumn);
+    if (frame_.cursorColumn != 1 && item.size() > columnsLeft) {
+        lineEnd();
+    }
+    for (char ch : item) {
+        putChar(static_cast<unsigned char>(ch));
+    }
+}
+
+}  // namespace wyrm

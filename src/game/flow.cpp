@@ -1,0 +1,22 @@
+#include "game/flow.hpp"
+
+#include "game/title.hpp"
+#include "hero/creation.hpp"
+#include "hero/info_screens.hpp"
+#include "world/engine.hpp"
+
+namespace wyrm {
+
+void runGame(Game& game) {
+    Console& console = game.console;
+    console.initScreen();
+    console.clearScreen();
+    showTitleScreen(game);
+    createCharacter(game);
+    showInventory(game);
+    showIntroduction(game);
+    console.clearScreen();
+    runWorld(game, LocationId::TownSquare);
+}
+
+}  // namespace wyrm

@@ -1,0 +1,125 @@
+#include "hero/creation.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace wyrm {
+
+namespace {
+
+void rollScores(Game& game) {
+    Player& hero = game.player;
+    hero.hitPoints = hero.maxHitPoints = 0;
+    game.dice.reseedDice();
+    const auto hitPoints = static_cast<float>(game.dice.drawDie(35, 10));
+    hero.hitPoints += hitPoints;
+    hero.maxHitPoints += hitPoints;
+    for (float* score : {&hero.strength, &hero.intelligence, &hero.wisdom, &hero.dexterity,
+                         &hero.constitution, &hero.charisma}) {
+        *score = static_cast<float>(game.dice.drawDie(18, 3));
+    }
+}
+
+void showRolls(Game& game) {
+    Console& console = game.console;
+    const Player& hero = game.player;
+    console.setColor(14);
+    console.clearScreen();
+    console.locate(1, 15);
+    console.printLine(hero.name);
+    console.printLine();
+    const std::array<std::pair<std::string_view, float>, 7> rows{{
+        {" STR: ", hero.strength},
+        {" INT: ", hero.intelligence},
+        {" WIS: ", hero.wisdom},
+        {" DEX: ", hero.dexterity},
+        {" CON: ", hero.constitution},
+        {" CHR: ", hero.charisma},
+        {" HP : ", hero.hitPoints},
+    }};
+    for (const auto& [label, value] : rows) {
+        console.printInline(label);
+        console.printNumber(value);
+        console.printLine();
+    }
+    console.setColor(15);
+    console.printLine();
+    console.printLine(" Press [K]eep OR [R]e-roll.");
+}
+
+// True when the player keeps the scores, false for a re-roll.
+bool keepRolls(Console& console) {
+    for (;;) {
+        const std::string key = console.pollKey();
+        if (key == "K" || key == "k") {
+            return true;
+        }
+        if (key == "R" || key == "r") {
+            return false;
+        }
+    }
+}
+
+void chooseClass(Game& game) {
+    Console& console = game.console;
+    Player& hero = game.player;
+    console.setColor(13);
+    console.clearScreen();
+    console.printLine();
+    console.printLine(" Choose your character's class:");
+    console.printLine(" 1) - Fighter");
+    console.printLine(" 2) - Mage");
+    console.printLine(" 3) - Cleric");
+    console.printLine(" 4) - Thief");
+    for (;;) {
+        const std::string key = console.pollKey();
+        if (key == "1") {
+            hero.className = "Fighter";
+            hero.strength += 1;
+        } else if (key == "2") {
+            hero.className = "Mage";
+            hero.wisdom += 1;
+            hero.magicPoints = 12;
+        } else if (key == "3") {
+            hero.className = "Cleric";
+            hero.intelligence += 1;
+            hero.magicPoints = 8;
+        } else if (key == "4") {
+            hero.className = "Thief";
+            hero.dexterity += 1;
+        } else {
+            continue;
+        }
+        return;
+    }
+}
+
+void setStartingValues(Game& game) {
+    Player& hero = game.player;
+    hero.gold = 0;
+    hero.gold += static_cast<float>(game.dice.drawDie(400, 100));
+    hero.level = 1;
+    hero.armorRating = 0;
+    hero.weaponDamage = 1;
+    hero.weaponName = "Hands";
+    game.flags = EventFlags{};
+    hero.knownSpells = KnownSpells{};
+}
+
+}  // namespace
+
+void createCharacter(Game& game) {
+    Console& console = game.console;
+    console.clearScreen();
+    console.setColor(14);
+    console.printLine();
+    game.player.name = console.readLine("Enter your name adventurer: ");
+    do {
+        rollScores(game);
+        showRolls(game);
+    } while (!keepRolls(console));
+    chooseClass(game);
+    setStartingValues(game);
+}
+
+}  // namespace wyrm

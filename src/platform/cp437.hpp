@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/frame.hpp"
+
+namespace wyrm {
+
+// The code page 437 characters the game draws beyond plain ASCII.
+namespace cp437 {
+inline constexpr std::uint8_t kLightShade = 176;
+inline constexpr std::uint8_t kMediumShade = 177;
+inline constexpr std::uint8_t kDarkShade = 178;
+inline constexpr std::uint8_t kCross = 197;
+inline constexpr std::uint8_t kFullBlock = 219;
+}  // namespace cp437
+
+// The Unicode character a code page 437 character shows as; characters the
+// game never draws show as '?'.
+[[nodiscard]] char32_t unicodeFor(std::uint8_t ch);
+// A plain ASCII stand-in, for terminals that cannot show the Unicode one.
+[[nodiscard]] char asciiFor(std::uint8_t ch);
+// The rows of a frame as UTF-8 text, trailing blanks and blank rows dropped.
+[[nodiscard]] std::string frameText(const Frame& frame);
+
+}  // namespace wyrm

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "platform/frame.hpp"
+
+namespace wyrm {
+
+// Thrown by a terminal when no more keys can ever arrive: the player's
+// terminal went away, or a test script ran out of keys.
+class InputClosed : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Key texts: one character for a key that produces one (Enter is "\r",
+// Escape "\x1b", Backspace "\b"), or "\0" plus the PC scan code for a key
+// that produces none, so that such a key never equals a command letter.
+namespace key {
+inline const std::string kEnter = "\r";
+inline const std::string kEscape = "\x1b";
+inline const std::string kBackspace = "\b";
+inline std::string scan(unsigned char code) {
+    return std::string{'\0', static_cast<char>(code)};
+}
+}  // namespace key
+
+// A platform backend: it shows frames and delivers keys. It knows nothing
+// of how the frames were composed.
+class Terminal {
+  public:
+    virtual ~Terminal() = default;
+
+    // Shows the frame. Backends send only what changed since the last call.
+    virtual void present(const Frame& frame) = 0;
+
+    // Waits (blocking, without using the CPU) for the next key and returns
+    // its key text. Keys typed earlier are returned first, in order.
+    // Throws InputClosed when no key can arrive any more.
+    virtual std::string readKey() = 0;
+
+    // Lets time pass for an animation frame. Keys typed meanwhile stay queued.
+    virtual void pause(std::chrono::milliseconds duration) = 0;
+};
+
+}  // namespace wyrm

@@ -1,0 +1,67 @@
+// How typed lines become names and numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/line_parser.hpp"
+
+namespace wyrm {
+namespace {
+
+TEST(ParseTextLine, AcceptedLines) {
+    struct Case {
+        const char* line;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Conan", "Conan"},
+        {"   Conan  ", "Conan"},
+        {"\tConan", "Conan"},
+        {"Sir Conan", "Sir Conan"},
+        {"\"Conan, the Bold\"", "Conan, the Bold"},
+        {"  \"quoted\"   ", "quoted"},
+        {"\"open quote, no close", "open quote, no close"},
+        {"\"\"", ""},
+    };
+    for (const Case& c : cases) {
+        const auto value = parseTextLine(c.line);
+        ASSERT_TRUE(value.has_value()) << c.line;
+        EXPECT_EQ(*value, c.value) << c.line;
+    }
+}
+
+TEST(ParseTextLine, RefusedLines) {
+    for (const char* line : {"Conan, the Bold", ",", "\"quoted\" tail", "\"a\"b"}) {
+        EXPECT_FALSE(parseTextLine(line).has_value()) << line;
+    }
+}
+
+TEST(ParseNumberLine, AcceptedLines) {
+    struct Case {
+        const char* line;
+        float value;
+    };
+    const Case cases[] = {
+        {"", 0.0F},    {"   ", 0.0F}, {"25", 25.0F}, {"  25  ", 25.0F},
+        {"-5", -5.0F}, {"+7", 7.0F},  {"2.5", 2.5F}, {".5", 0.5F},
+        {"3.", 3.0F},  {"-0", 0.0F},  {"007", 7.0F}, {"\t80", 80.0F},
+    };
+    for (const Case& c : cases) {
+        const auto value = parseNumberLine(c.line);
+        ASSERT_TRUE(value.has_value()) << c.line;
+        EXPECT_EQ(*value, c.value) << c.line;
+        EXPECT_FALSE(std::signbit(*value) && *value == 0.0F) << "no negative zero: " << c.line;
+    }
+}
+
+TEST(ParseNumberLine, RefusedLines) {
+    const std::string fortyDigits(40, '9');
+    for (const std::string line : {"abc", "12abc", "1 2", "-", ".", "+-1", "1e5", "1,000", "--5",
+                                   "1..2", fortyDigits.c_str()}) {
+        EXPECT_FALSE(parseNumberLine(line).has_value()) << line;
+    }
+}
+
+}  // namespace
+}  // namespace wyrm
