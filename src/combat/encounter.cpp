@@ -2,7 +2,8 @@
 
 namespace wyrm {
 
-// No monsters roam the dungeon yet.
-void encounterCheck(Game& /*game*/) {}
+// The encounter die is rolled on every room entry; no monsters roam the
+// dungeon yet, so no face starts a fight.
+void encounterCheck(Game& game) { (void)game.dice.rollDie(6, 1); }
 
 }  // namespace wyrm
