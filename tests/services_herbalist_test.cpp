@@ -1,0 +1,197 @@
+// The Mystic Candle: magic-point refills, fireball potions, the Mage's spells.
+#include <gtest/gtest.h>
+
+#include "services_support.hpp"
+
+namespace wyrm {
+namespace {
+
+using testing::Ending;
+using testing::ServicesTest;
+
+class HerbalistTest : public ServicesTest {};
+
+TEST_F(HerbalistTest, OnlyMagesAndClericsGainMagicPoints) {
+    for (const char* className : {"Thief", "Fighter"}) {
+        hero(className, 5000);
+        keys({"1"});
+        type("\n");
+        ASSERT_EQ(open(mysticCandleMenu), Ending::Returned) << className;
+        EXPECT_EQ(next, LocationId::MysticCandle);
+        EXPECT_EQ(game.player.gold, 5000) << className;
+        EXPECT_EQ(game.player.magicPoints, 0) << className;
+        EXPECT_EQ(rowText(kMessageRow),
+                  " Sorry you must be a Mage or Cleric to gain Magic Points.");
+        EXPECT_EQ(fgAt(kMessageRow, 2), 5);
+        expectPauseAt(kMessageRow + 2);
+    }
+}
+
+TEST_F(HerbalistTest, TheRefill) {
+    struct Case {
+        const char* className;
+        float gold;
+        float goldAfter;
+        float magicPoints;
+    };
+    const Case cases[] = {
+        {"Mage", 40, 0, 12},
+        {"Cleric", 40, 0, 8},
+        {"Mage", 500, 460, 12},
+    };
+    for (const Case& c : cases) {
+        hero(c.className, c.gold);
+        game.player.magicPoints = 2;
+        keys({"1"});
+        type("\n");
+        ASSERT_EQ(open(mysticCandleMenu), Ending::Returned) << c.className;
+        EXPECT_EQ(next, LocationId::MysticCandle);
+        EXPECT_EQ(game.player.gold, c.goldAfter) << c.className;
+        EXPECT_EQ(game.player.magicPoints, c.magicPoints) << c.className;
+        EXPECT_EQ(rowText(kMessageRow),
+                  " Your body feels energized! You now have your max Magic Points back.");
+        EXPECT_EQ(fgAt(kMessageRow, 2), 5);
+        expectPauseAt(kMessageRow + 2);
+    }
+}
+
+TEST_F(HerbalistTest, AFullStoreIsStillPaidFor) {
+    hero("Cleric", 45);
+    game.player.magicPoints = 8;
+    keys({"1"});
+    type("\n");
+    EXPECT_EQ(open(mysticCandleMenu), Ending::Returned);
+    EXPECT_EQ(game.player.gold, 5);
+    EXPECT_EQ(game.player.magicPoints, 8);
+}
+
+TEST_F(HerbalistTest, ACasterShortOfGoldIsSentBackAtOnce) {
+    for (const char* className : {"Mage", "Cleric"}) {
+        hero(className, 39);
+        keys({"1"});
+        ASSERT_EQ(open(mysticCandleMenu), Ending::Returned) << className;
+        EXPECT_EQ(next, LocationId::MysticCandle);
+        EXPECT_EQ(terminal.keysLeft(), 0U);
+        EXPECT_EQ(game.player.gold, 39) << className;
+        EXPECT_EQ(game.player.magicPoints, 0) << className;
+        EXPECT_TRUE(blankFrom(kNoneRow + 1)) << "no message, no pause: " << className;
+    }
+}
+
+TEST_F(HerbalistTest, AFireballPotionsMessageHasNoLeadingSpace) {
+    hero("Thief", 250);
+    game.player.fireballPotions = 1;
+    keys({"3"});
+    type("\n");
+    EXPECT_EQ(open(mysticCandleMenu), Ending::Returned);
+    EXPECT_EQ(next, LocationId::MysticCandle);
+    EXPECT_EQ(game.player.gold, 0);
+    EXPECT_EQ(game.player.fireballPotions, 2);
+    EXPECT_EQ(rowText(kMessageRow), "You now have  2  fireball potions.");
+    EXPECT_EQ(fgAt(kMessageRow, 1), 14);
+    expectPauseAt(kMessageRow + 2);
+}
+
+TEST_F(HerbalistTest, AFireballPotionForLessThanItsPriceIsIgnored) {
+    hero("Mage", 249);
+    keys({"3"});
+    EXPECT_EQ(open(mysticCandleMenu), Ending::KeysUsedUp);
+    EXPECT_EQ(game.player.gold, 249);
+    EXPECT_EQ(game.player.fireballPotions, 0);
+    EXPECT_TRUE(blankFrom(kNoneRow + 1));
+}
+
+TEST_F(HerbalistTest, AMageOpensTheSpellList) {
+    hero("Mage", 0);
+    keys({"2", "1", "2", "3", "q"});
+    EXPECT_EQ(open(mysticCandleMenu), Ending::KeysUsedUp);
+    const char* expected[] = {"                             * MAGE SPELLS *",
+                              "",
+                              " 1) Magic Missile....100gp",
+                              "",
+                              " 2) Lighting Bolt....300gp",
+                              "",
+                              " 3) Fireball....500gp",
+                              "",
+                              " Pray tell which do you which to study?",
+                              " Press (0) for none."};
+    for (int r = 1; r <= 10; ++r) {
+        EXPECT_EQ(rowText(r), expected[r - 1]) << "row " << r;
+    }
+    EXPECT_TRUE(blankFrom(11));
+    EXPECT_EQ(fgAt(1, 30), 14);
+    EXPECT_EQ(fgAt(5, 2), 14);
+
+    keys({"0"});
+    EXPECT_EQ(run([&] { next = mageSpellsMenu(game); }), Ending::Returned);
+    EXPECT_EQ(next, LocationId::MysticCandle);
+}
+
+TEST_F(HerbalistTest, OnlyAMageIsTaughtHere) {
+    for (const char* className : {"Cleric", "Fighter", "Thief"}) {
+        hero(className, 1000);
+        keys({"2"});
+        EXPECT_EQ(open(mysticCandleMenu), Ending::KeysUsedUp) << className;
+        EXPECT_EQ(rowText(1), " the business's screen") << className;
+        EXPECT_TRUE(blankFrom(kNoneRow + 1)) << className;
+    }
+}
+
+struct LessonCase {
+    const char* key;
+    float price;
+    bool KnownSpells::*spell;
+    const char* name;
+};
+
+constexpr LessonCase kMageLessons[] = {
+    {"1", 100, &KnownSpells::magicMissile, "Magic Missile"},
+    {"2", 300, &KnownSpells::lightningBolt, "Lightning Bolt"},
+    {"3", 500, &KnownSpells::fireball, "Fireball"},
+};
+
+TEST_F(HerbalistTest, AMageLearnsEachSpellForExactlyItsPrice) {
+    for (const LessonCase& c : kMageLessons) {
+        hero("Mage", c.price);
+        keys({"2", c.key});
+        type("\n");
+        ASSERT_EQ(open(mysticCandleMenu), Ending::Returned) << c.name;
+        EXPECT_EQ(next, LocationId::MysticCandle) << c.name;
+        EXPECT_EQ(game.player.gold, 0) << c.name;
+        EXPECT_TRUE(game.player.knownSpells.*c.spell) << c.name;
+        EXPECT_EQ(rowText(12),
+                  " Your enter a chamber were you read books upon books till you got the spell "
+                  "down");
+        EXPECT_EQ(rowText(13), " and cast it with easy.");
+        EXPECT_EQ(fgAt(13, 2), 14);
+        expectPauseAt(15);
+    }
+}
+
+TEST_F(HerbalistTest, OneGoldShortOfASpellItsKeyDoesNothing) {
+    for (const LessonCase& c : kMageLessons) {
+        hero("Mage", c.price - 1);
+        keys({"2", c.key});
+        EXPECT_EQ(open(mysticCandleMenu), Ending::KeysUsedUp) << c.name;
+        EXPECT_EQ(game.player.gold, c.price - 1) << c.name;
+        EXPECT_FALSE(game.player.knownSpells.*c.spell) << c.name;
+        EXPECT_TRUE(blankFrom(11)) << c.name;
+    }
+}
+
+TEST_F(HerbalistTest, LearningAKnownSpellAgainTakesThePriceAgain) {
+    hero("Mage", 1000);
+    keys({"2", "3"});
+    type("\n");
+    keys({"2", "3"});
+    type("\n");
+    EXPECT_EQ(open(mysticCandleMenu), Ending::Returned);
+    EXPECT_EQ(game.player.gold, 500);
+    EXPECT_EQ(open(mysticCandleMenu), Ending::Returned);
+    EXPECT_EQ(game.player.gold, 0);
+    EXPECT_TRUE(game.player.knownSpells.fireball);
+    EXPECT_FALSE(game.player.knownSpells.magicMissile || game.player.knownSpells.lightningBolt);
+}
+
+}  // namespace
+}  // namespace wyrm
