@@ -3,12 +3,17 @@
 #include <exception>
 
 #include "core/game.hpp"
+#include "game/command_line.hpp"
 #include "game/flow.hpp"
 #include "platform/cp437.hpp"
 #include "platform/curses_terminal.hpp"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace wyrm;
+    // --help and --version answer before the terminal is touched.
+    if (const auto status = answerCommandLine(argc, argv)) {
+        return *status;
+    }
     CursesTerminal terminal;
     Console console(terminal);
     Dice dice;

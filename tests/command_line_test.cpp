@@ -1,0 +1,96 @@
+// What the program does with its arguments before the game starts.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/command_line.hpp"
+#include "version.hpp"
+
+namespace wyrm {
+namespace {
+
+CommandLineOutcome read(std::initializer_list<std::string_view> arguments) {
+    const std::vector<std::string_view> list(arguments);
+    return readCommandLine(list);
+}
+
+TEST(CommandLine, NoArgumentStartsTheGame) {
+    const CommandLineOutcome outcome = read({});
+    EXPECT_EQ(outcome.action, CommandLineAction::Play);
+    EXPECT_EQ(outcome.text, "");
+}
+
+TEST(CommandLine, HelpAndVersionPrintOnStandardOutput) {
+    struct Case {
+        std::string_view argument;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"--help", usageText()},
+        {"-h", usageText()},
+        {"--version", "wyrmdelve " + std::string(kVersion) + "\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineOutcome outcome = read({c.argument});
+        EXPECT_EQ(outcome.action, CommandLineAction::PrintAndExit) << c.argument;
+        EXPECT_EQ(outcome.stream, OutputStream::Standard) << c.argument;
+        EXPECT_EQ(outcome.status, 0) << c.argument;
+        EXPECT_EQ(outcome.text, c.text) << c.argument;
+    }
+}
+
+TEST(CommandLine, AnythingElseIsRefusedWithTheUsageOnStandardError) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "wyrmdelve: unrecognised argument '--bogus'\n"},
+        {{""}, "wyrmdelve: unrecognised argument ''\n"},
+        {{"help"}, "wyrmdelve: unrecognised argument 'help'\n"},
+        {{"--HELP"}, "wyrmdelve: unrecognised argument '--HELP'\n"},
+        {{"--help=yes"}, "wyrmdelve: unrecognised argument '--help=yes'\n"},
+        {{"-V"}, "wyrmdelve: unrecognised argument '-V'\n"},
+        {{"-"}, "wyrmdelve: unrecognised argument '-'\n"},
+        {{"--"}, "wyrmdelve: unrecognised argument '--'\n"},
+        {{"--bogus", "--help"}, "wyrmdelve: unrecognised argument '--bogus'\n"},
+        {{"--help", "--version"}, "wyrmdelve: unexpected extra argument '--version'\n"},
+        {{"--version", "extra"}, "wyrmdelve: unexpected extra argument 'extra'\n"},
+        {{"-h", "-h"}, "wyrmdelve: unexpected extra argument '-h'\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.arguments.empty() ? "" : std::string(c.arguments.front());
+        const CommandLineOutcome outcome = readCommandLine(c.arguments);
+        EXPECT_EQ(outcome.action, CommandLineAction::PrintAndExit) << shown;
+        EXPECT_EQ(outcome.stream, OutputStream::Error) << shown;
+        EXPECT_EQ(outcome.status, 2) << shown;
+        EXPECT_EQ(outcome.text, c.complaint + usageText()) << shown;
+    }
+}
+
+TEST(CommandLine, UsageNamesBothOptionsAndFitsAnEightyColumnTerminal) {
+    const std::string usage = usageText();
+    EXPECT_TRUE(usage.starts_with("Usage: wyrmdelve [-h | --help | --version]\n"));
+    EXPECT_NE(usage.find("--help"), std::string::npos);
+    EXPECT_NE(usage.find("--version"), std::string::npos);
+    ASSERT_TRUE(usage.ends_with('\n'));
+    std::string_view rest = usage;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        EXPECT_LT(end, 80U) << rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+    }
+}
+
+TEST(CommandLine, VersionIsDottedNumbers) {
+    ASSERT_FALSE(kVersion.empty());
+    for (const char c : kVersion) {
+        EXPECT_TRUE((c >= '0' && c <= '9') || c == '.') << kVersion;
+    }
+}
+
+}  // namespace
+}  // namespace wyrm

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The manual page formats without a single warning, carries the game's
+# version and has the sections a player looks for.
+# Usage: manual_page_test.sh path/to/wyrmdelve.6 version
+set -uo pipefail
+page=$1
+version=$2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+if ! command -v groff >/dev/null; then
+    echo "SKIPPED: groff is not installed, so the manual page cannot be checked"
+    exit 77
+fi
+
+# The default device and the two a terminal's man uses.
+for device in "" -Tutf8 -Tascii; do
+    warnings=$(groff -ww -z -man $device "$page" 2>&1)
+    status=$?
+    [ "$status" -eq 0 ] || fail "groff ${device:-(default device)} ended with status $status"
+    [ -z "$warnings" ] || fail "groff ${device:-(default device)} warns: $warnings"
+done
+
+grep -q "^\.TH WYRMDELVE 6 [0-9-]* \"wyrmdelve $version\" " "$page" ||
+    fail "the .TH line does not carry version $version: $(grep '^\.TH' "$page")"
+
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS TERMINAL "EXIT STATUS"; do
+    grep -q "^\.SH \"\?$section\"\?$" "$page" || fail "no $section section"
+done
+
+if ((failures)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "the manual page is clean"
