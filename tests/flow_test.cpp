@@ -12,6 +12,46 @@ using testing::GameFixture;
 
 class FlowTest : public GameFixture {};
 
+TEST_F(FlowTest, AfterTheTitleTheNamePromptStandsOnBlack) {
+    keys({"x", " "});
+    EXPECT_EQ(run([&] { runGame(game); }), Ending::KeysUsedUp);
+    EXPECT_EQ(rowText(2), "Enter your name adventurer:");
+    for (int r = 1; r <= 25; ++r) {
+        for (int c = 1; c <= 80; ++c) {
+            ASSERT_EQ(bgAt(r, c), 0) << r << "," << c;
+        }
+    }
+}
+
+class StartUpTest : public FlowTest {
+  protected:
+    // The title's space bar, then a Thief named Vela.
+    void createThief() {
+        keys({" "});
+        type("Vela\n");
+        rolls({30, 10, 11, 12, 13, 14, 15});
+        keys({"k", "4"});
+        rolls({222});
+    }
+};
+
+TEST_F(StartUpTest, TheFinishedHeroIsShownWithTheClassBonus) {
+    createThief();
+    EXPECT_EQ(run([&] { runGame(game); }), Ending::KeysUsedUp);
+    EXPECT_EQ(rowText(1), std::string(14, ' ') + "Vela");
+    EXPECT_EQ(rowText(6), "     DEX: 14") << "13 rolled, +1 for the Thief";
+    EXPECT_EQ(rowText(11), "     Class: Thief");
+    EXPECT_EQ(rowText(16), "     Gold :  222");
+}
+
+TEST_F(StartUpTest, TheIntroductionFollowsTheInventoryShownOnce) {
+    createThief();
+    keys({key::kEnter, " "});
+    EXPECT_EQ(run([&] { runGame(game); }), Ending::KeysUsedUp);
+    EXPECT_EQ(rowText(1), std::string(19, ' ') + " Welcome to Veltrane's Wyrmdelve Game");
+    EXPECT_EQ(rowText(17), " Press [ENTER].");
+}
+
 TEST_F(FlowTest, TheIntroductionRowsAndColours) {
     type("\n");
     EXPECT_EQ(run([&] { showIntroduction(game); }), Ending::Returned);
