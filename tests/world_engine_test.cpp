@@ -246,11 +246,11 @@ class TitleTest : public WorldFixture {
             }
             SCOPED_TRACE(std::string(1, binding.key));
             draw();
-            if (binding.routine == &mayorTalk) {
+            if (binding.routine == Routine::MayorTalk) {
                 keys({"T"});
                 ASSERT_EQ(run([&] { (void)runLocation(game, id); }), Ending::KeysUsedUp);
                 EXPECT_EQ(rowText(1), title) << "the mayor's refusal";
-            } else if (binding.routine != nullptr) {
+            } else if (binding.routine != Routine::None) {
                 printBusinessReaction();
                 EXPECT_TRUE(pauseKeepsTitle(title));
             } else if (isScene(locationRecord(binding.to))) {

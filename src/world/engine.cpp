@@ -2,6 +2,7 @@
 
 #include "combat/encounter.hpp"
 #include "hero/info_screens.hpp"
+#include "services/business_menus.hpp"
 #include "world/conditions.hpp"
 #include "world/location_table.hpp"
 #include "world/mayor.hpp"
@@ -119,6 +120,24 @@ LocationId runInterlude(Game& game, const Interlude& interlude) {
     return interlude.outcomes[0].next;
 }
 
+LocationId runRoutine(Game& game, Routine routine, LocationId here) {
+    switch (routine) {
+        case Routine::None:
+            return here;
+        case Routine::ArmorShopMenu:
+            return armorShopMenu(game);
+        case Routine::WeaponShopMenu:
+            return weaponShopMenu(game);
+        case Routine::HolyAltarMenu:
+            return holyAltarMenu(game);
+        case Routine::MysticCandleMenu:
+            return mysticCandleMenu(game);
+        case Routine::MayorTalk:
+            return mayorTalk(game);
+    }
+    return here;
+}
+
 char upperCase(char key) {
     return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
 }
@@ -132,7 +151,9 @@ LocationId readCommands(Game& game, const Location& place) {
         const char command = upperCase(key[0]);
         for (const KeyBinding& binding : place.bindings) {
             if (binding.key != '\0' && binding.key == command) {
-                return binding.routine != nullptr ? binding.routine(game) : binding.to;
+                return binding.routine == Routine::None
+                           ? binding.to
+                           : runRoutine(game, binding.routine, place.id);
             }
         }
         switch (command) {

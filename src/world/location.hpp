@@ -3,7 +3,6 @@
 #include <optional>
 #include <string_view>
 
-#include "core/game.hpp"
 #include "world/location_id.hpp"
 
 namespace wyrm {
@@ -43,15 +42,22 @@ struct ConditionalItem {
     Effects effects{};
 };
 
-// A routine of another part of the game run from a key; it names the
-// location to enter next.
-using Routine = LocationId (*)(Game&);
+// A routine run from a key; it prints below or over the screen and names
+// the location to enter next.
+enum class Routine {
+    None,
+    ArmorShopMenu,
+    WeaponShopMenu,
+    HolyAltarMenu,
+    MysticCandleMenu,
+    MayorTalk
+};
 
 // A location's own key: a move (to a place or to a scene) or a routine.
 struct KeyBinding {
     char key = '\0';  // upper case; '\0': unused slot
     LocationId to{};
-    Routine routine = nullptr;  // when given, it runs instead of the move
+    Routine routine = Routine::None;  // when given, it runs instead of the move
 };
 
 struct Outcome {

@@ -165,7 +165,7 @@ constexpr bool leadsBack(LocationId from, char key, LocationId to) {
         return true;
     }
     for (const KeyBinding& binding : locationRecord(to).bindings) {
-        if (binding.key != opposite(key) || binding.routine != nullptr) {
+        if (binding.key != opposite(key) || binding.routine != Routine::None) {
             continue;
         }
         if (binding.to == from) {
@@ -185,7 +185,7 @@ constexpr bool leadsBack(LocationId from, char key, LocationId to) {
 constexpr bool everyExitHasItsWayBack() {
     for (const Location& place : kLocations) {
         for (const KeyBinding& binding : place.bindings) {
-            if (binding.key == '\0' || binding.routine != nullptr) {
+            if (binding.key == '\0' || binding.routine != Routine::None) {
                 continue;
             }
             const Location& target = locationRecord(binding.to);
@@ -238,8 +238,9 @@ constexpr int reactionRows(const Location& place) {
         if (binding.key == '\0') {
             continue;
         }
-        if (binding.routine != nullptr) {
-            worst = std::max({worst, kBusinessRows, kMayorRows});
+        if (binding.routine != Routine::None) {
+            worst =
+                std::max(worst, binding.routine == Routine::MayorTalk ? kMayorRows : kBusinessRows);
             continue;
         }
         const Location& target = locationRecord(binding.to);

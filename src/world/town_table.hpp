@@ -1,8 +1,6 @@
 #pragma once
 
-#include "services/business_menus.hpp"
 #include "world/location.hpp"
-#include "world/mayor.hpp"
 #include "world/town_texts.hpp"
 
 namespace wyrm {
@@ -30,7 +28,7 @@ inline constexpr Location kTownLocations[] = {
                   {.key = 'S', .to = LocationId::TownSquare},
                   {.key = 'E', .to = LocationId::MysticCandle},
                   {.key = 'W', .to = LocationId::HolyAltar},
-                  {.key = 'T', .routine = &mayorTalk}}},
+                  {.key = 'T', .routine = Routine::MayorTalk}}},
     {.id = LocationId::ArmorShop,
      .layout = Layout::TownScreen,
      .title = " * Armor Shop *",
@@ -40,7 +38,7 @@ inline constexpr Location kTownLocations[] = {
      .legend = " (N,E,I,L,B,H-help)",
      .bindings = {{.key = 'N', .to = LocationId::HolyAltar},
                   {.key = 'E', .to = LocationId::TownSquare},
-                  {.key = 'B', .routine = &armorShopMenu}}},
+                  {.key = 'B', .routine = Routine::ArmorShopMenu}}},
     {.id = LocationId::WeaponShop,
      .layout = Layout::TownScreen,
      .title = " * Weapon Shop *",
@@ -50,7 +48,7 @@ inline constexpr Location kTownLocations[] = {
      .legend = " (N,W,I,L,B,H-help)",
      .bindings = {{.key = 'N', .to = LocationId::MysticCandle},
                   {.key = 'W', .to = LocationId::TownSquare},
-                  {.key = 'B', .routine = &weaponShopMenu}}},
+                  {.key = 'B', .routine = Routine::WeaponShopMenu}}},
     {.id = LocationId::HolyAltar,
      .layout = Layout::TownScreen,
      .title = " * Holy Altar *",
@@ -60,7 +58,7 @@ inline constexpr Location kTownLocations[] = {
      .legend = " (S,E,I,L,B,H-help)",
      .bindings = {{.key = 'S', .to = LocationId::ArmorShop},
                   {.key = 'E', .to = LocationId::NorthSquare},
-                  {.key = 'B', .routine = &holyAltarMenu}}},
+                  {.key = 'B', .routine = Routine::HolyAltarMenu}}},
     {.id = LocationId::MysticCandle,
      .layout = Layout::TownScreen,
      .title = " * Mystic Candle *",
@@ -70,7 +68,7 @@ inline constexpr Location kTownLocations[] = {
      .legend = " (S,W,I,L,B,H-help)",
      .bindings = {{.key = 'S', .to = LocationId::WeaponShop},
                   {.key = 'W', .to = LocationId::NorthSquare},
-                  {.key = 'B', .routine = &mysticCandleMenu}}},
+                  {.key = 'B', .routine = Routine::MysticCandleMenu}}},
     {.id = LocationId::DungeonEntrance,
      .layout = Layout::TownScreen,
      .title = " * City Dungeon *",
