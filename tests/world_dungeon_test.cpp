@@ -1,0 +1,375 @@
+// Dungeon level one: the map, the finds, the oak gate and the blocked stairs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "world_fixture.hpp"
+
+namespace wyrm {
+namespace {
+
+using testing::Ending;
+using testing::kDungeonSeparator;
+using testing::WorldFixture;
+using L = LocationId;
+
+struct Room {
+    L id;
+    const char* legend;
+    L n, s, e, w;  // the room itself where there is no exit
+    char otherKey = '\0';
+    L other = L::StairsBottom;
+};
+
+// The map of level one as the player knows it.
+const std::vector<Room> kRooms = {
+    {L::StairsBottom, " (W,S,E,U,I,L,H-help)", L::StairsBottom, L::LitDoorPassage,
+     L::GreenLightJunction, L::StatueDoorJunction, 'U', L::Stairwell},
+    {L::LitDoorPassage, " (N,W,I,L,H-help)", L::StairsBottom, L::LitDoorPassage, L::LitDoorPassage,
+     L::DarkTableRoom},
+    {L::StatueDoorJunction, " (N,W,E,I,L,H-help)", L::DarkHallway, L::StatueDoorJunction,
+     L::StairsBottom, L::DemonSymbolRoom},
+    {L::GreenLightJunction, " (S,W,E,I,L,H-help)", L::GreenLightJunction, L::SmallDoorPassage,
+     L::FountainRoom, L::StairsBottom},
+    {L::SmallDoorPassage, " (N,E,I,L,H-help)", L::GreenLightJunction, L::SmallDoorPassage,
+     L::EerieGreenPassage, L::SmallDoorPassage},
+    {L::EerieGreenPassage, " (N,W,I,L,H-help)", L::FountainRoom, L::EerieGreenPassage,
+     L::EerieGreenPassage, L::SmallDoorPassage},
+    {L::FountainRoom, " (N,W,S,I,L,H-help)", L::GreenDoorway, L::EerieGreenPassage, L::FountainRoom,
+     L::GreenLightJunction},
+    {L::GreenDoorway, " (W,S,I,L,H-help)", L::GreenDoorway, L::FountainRoom, L::GreenDoorway,
+     L::WhiteLightPassage},
+    {L::WhiteLightPassage, " (N,E,I,L,H-help)", L::CrystalRoom, L::WhiteLightPassage,
+     L::GreenDoorway, L::WhiteLightPassage},
+    {L::DarkTableRoom, " (W,E,I,L,H-help)", L::DarkTableRoom, L::DarkTableRoom, L::LitDoorPassage,
+     L::WaitingRoom},
+    {L::WaitingRoom, " (N,E,I,L,H-help)", L::DemonSymbolRoom, L::WaitingRoom, L::DarkTableRoom,
+     L::WaitingRoom},
+    {L::DemonSymbolRoom, " (S,E,I,L,H-help)", L::DemonSymbolRoom, L::WaitingRoom,
+     L::StatueDoorJunction, L::DemonSymbolRoom},
+    {L::DarkHallway, " (S,W,I,L,H-help)", L::DarkHallway, L::StatueDoorJunction, L::DarkHallway,
+     L::PrisonCell},
+    {L::PrisonCell, " (N,E,I,L,H-help)", L::RoyalHallway, L::PrisonCell, L::DarkHallway,
+     L::PrisonCell},
+    {L::RoyalHallway, " (N,S,I,L,H-help)", L::CornerPassage, L::PrisonCell, L::RoyalHallway,
+     L::RoyalHallway},
+    {L::CornerPassage, " (E,S,I,L,H-help)", L::CornerPassage, L::RoyalHallway, L::SmallCavern,
+     L::CornerPassage},
+    {L::SmallCavern, " (W,S,I,L,H-help)", L::SmallCavern, L::LargeCavern, L::SmallCavern,
+     L::CornerPassage},
+    {L::LargeCavern, " (N,E,I,L,H-help)", L::SmallCavern, L::LargeCavern, L::WishingWellJunction,
+     L::LargeCavern},
+    {L::WishingWellJunction, " (N,E,W,S,I,L,H-help)", L::ArchwayPassage, L::GarbageDump,
+     L::CrystalRoom, L::LargeCavern},
+    {L::GarbageDump, " (N,I,L,H-help)", L::WishingWellJunction, L::GarbageDump, L::GarbageDump,
+     L::GarbageDump},
+    {L::ArchwayPassage, " (S,E,I,L,H-help)", L::ArchwayPassage, L::WishingWellJunction,
+     L::WoodenDoorPassage, L::ArchwayPassage},
+    {L::CrystalRoom, " (N,W,S,E,I,L,H-help)", L::WoodenDoorPassage, L::WhiteLightPassage,
+     L::OakGate, L::WishingWellJunction},
+    {L::WoodenDoorPassage, " (W,S,E,I,L,H-help)", L::WoodenDoorPassage, L::CrystalRoom,
+     L::GoblinHideout, L::ArchwayPassage},
+    {L::GoblinHideout, " (W,I,L,H-help)", L::GoblinHideout, L::GoblinHideout, L::GoblinHideout,
+     L::WoodenDoorPassage},
+    {L::SecondLevelStairs, " (W,D,I,L,H-help)", L::SecondLevelStairs, L::SecondLevelStairs,
+     L::SecondLevelStairs, L::CrystalRoom, 'D', L::SecondLevelBlocked},
+};
+
+struct Exit {
+    L from;
+    char key;
+    L to;
+};
+
+std::vector<Exit> exitsOf(const Room& room) {
+    std::vector<Exit> exits;
+    for (const Exit& exit : {Exit{room.id, 'N', room.n}, Exit{room.id, 'S', room.s},
+                             Exit{room.id, 'E', room.e}, Exit{room.id, 'W', room.w}}) {
+        if (exit.to != room.id) {
+            exits.push_back(exit);
+        }
+    }
+    if (room.otherKey != '\0') {
+        exits.push_back({room.id, room.otherKey, room.other});
+    }
+    return exits;
+}
+
+const Room& roomOf(L id) {
+    return *std::find_if(kRooms.begin(), kRooms.end(), [id](const Room& r) { return r.id == id; });
+}
+
+class DungeonTest : public WorldFixture {
+  protected:
+    static std::size_t descriptionRows(L id) {
+        return testing::wrapRows(locationRecord(id).descriptionItems[0]).size();
+    }
+    int legendRowOf(L id) {
+        EXPECT_EQ(enter(id), Ending::KeysUsedUp);
+        return console.screen().row() - 1;
+    }
+    // The rows between the description and the lower separator.
+    std::vector<std::string> itemRowsOf(L id) {
+        EXPECT_EQ(enter(id), Ending::KeysUsedUp);
+        std::vector<std::string> rows;
+        for (int r = 3; r <= 24 && rowText(r) != kDungeonSeparator; ++r) {
+            rows.push_back(rowText(r));
+        }
+        return rows;
+    }
+};
+
+TEST_F(DungeonTest, EveryExitLeadsWhereTheMapSaysInEitherCase) {
+    for (const Room& room : kRooms) {
+        for (const Exit& exit : exitsOf(room)) {
+            for (const char key : {exit.key, static_cast<char>(exit.key - 'A' + 'a')}) {
+                SCOPED_TRACE(std::string(1, key) + " from " +
+                             std::to_string(static_cast<int>(room.id)));
+                keys({std::string(1, key)});
+                ASSERT_EQ(enter(room.id), Ending::Returned);
+                EXPECT_EQ(next, exit.to);
+            }
+        }
+    }
+}
+
+TEST_F(DungeonTest, EveryExitOfTheMapHasItsWayBack) {
+    const auto opposite = [](char key) {
+        return key == 'N' ? 'S' : key == 'S' ? 'N' : key == 'E' ? 'W' : 'E';
+    };
+    for (const Room& room : kRooms) {
+        for (const Exit& exit : exitsOf(room)) {
+            if (exit.key == 'U' || exit.key == 'D') {
+                continue;  // the stairs: up to the Stairwell, down to the blocked level
+            }
+            // East of the Crystal Room lies the oak gate, and behind it the stairs.
+            const L to = exit.to == L::OakGate ? L::SecondLevelStairs : exit.to;
+            const std::vector<Exit> back = exitsOf(roomOf(to));
+            const bool found = std::any_of(back.begin(), back.end(), [&](const Exit& b) {
+                const L reached = b.to == L::OakGate ? L::SecondLevelStairs : b.to;
+                return b.key == opposite(exit.key) && (reached == room.id || b.to == room.id);
+            });
+            EXPECT_TRUE(found) << static_cast<int>(room.id) << " " << exit.key;
+        }
+    }
+}
+
+TEST_F(DungeonTest, EveryRoomHasTheDungeonTitleAndItsLegend) {
+    for (const Room& room : kRooms) {
+        SCOPED_TRACE(room.legend);
+        const int legendRow = legendRowOf(room.id);
+        EXPECT_EQ(rowText(1), std::string(27, ' ') + "* Dizez Izav Dungeon *");
+        EXPECT_EQ(fgAt(1, 28), 9);
+        EXPECT_EQ(rowText(2), kDungeonSeparator);
+        EXPECT_EQ(fgAt(2, 1), 14);
+        EXPECT_EQ(rowText(legendRow), room.legend);
+        EXPECT_EQ(rowText(legendRow - 1), " What would you like to do?");
+        EXPECT_EQ(rowText(legendRow - 3), kDungeonSeparator);
+        EXPECT_EQ(fgAt(legendRow, 2), 6);
+    }
+}
+
+TEST_F(DungeonTest, TheLitDoorPassageFillsRowThreeExactly) {
+    ASSERT_EQ(enter(L::LitDoorPassage), Ending::KeysUsedUp);
+    const std::string description =
+        " There is light coming from a door to the north. To the west is a small passage.";
+    ASSERT_EQ(description.size(), 80U);
+    EXPECT_EQ(rowText(3), description);
+    EXPECT_EQ(fgAt(3, 80), 10);
+    EXPECT_EQ(rowText(4), kDungeonSeparator);
+}
+
+TEST_F(DungeonTest, TheCrystalRoomGoldenScreen) {
+    ASSERT_EQ(enter(L::CrystalRoom), Ending::KeysUsedUp);
+    expectGolden("crystal_room");
+}
+
+TEST_F(DungeonTest, ThePrisonCellSpeaksToClassAndWisdom) {
+    const std::string cleric =
+        " This area feels evil. But you can't make out where its coming from.";
+    const std::string mage = " You feel a great sense of evil from the south.";
+    const std::string past = " This place was once used as a prison cell.";
+    const std::string view = " To the north is a doorway. To the east is a passage.";
+    struct Case {
+        const char* className;
+        float wisdom;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c : {Case{"Cleric", 13, {view, cleric, past}},
+                          Case{"Cleric", 12, {view, cleric}}, Case{"Mage", 12, {view, mage}},
+                          Case{"Mage", 13, {view, mage, past}}, Case{"Fighter", 13, {view, past}},
+                          Case{"Thief", 12, {view}}, Case{"Fighter", 18, {view, past}}}) {
+        SCOPED_TRACE(std::string(c.className) + " " + std::to_string(c.wisdom));
+        hero(c.className, 10, 10, c.wisdom, 10);
+        EXPECT_EQ(itemRowsOf(L::PrisonCell), c.rows);
+    }
+}
+
+TEST_F(DungeonTest, LinesWithoutEffectsShowOnEveryDrawingForTheirHeroes) {
+    struct Case {
+        L room;
+        const char* className;
+        const char* start;  // the extra line begins so; empty: no extra line
+    };
+    for (const Case& c : {Case{L::DemonSymbolRoom, "Mage", " Its the sign of the greater demon."},
+                          Case{L::DemonSymbolRoom, "Cleric", ""},
+                          Case{L::LargeCavern, "Thief", " You notice a small river stream"},
+                          Case{L::LargeCavern, "Fighter", ""},
+                          Case{L::WishingWellJunction, "Thief",
+                               " Your thief's sense tells you this is not a true wishing well."},
+                          Case{L::WishingWellJunction, "Mage", ""}}) {
+        SCOPED_TRACE(std::string(c.className) + " " + std::to_string(static_cast<int>(c.room)));
+        hero(c.className, 18, 18, 18, 18);
+        const std::size_t plain = descriptionRows(c.room);
+        for (int drawing = 0; drawing < 3; ++drawing) {
+            const std::vector<std::string> rows = itemRowsOf(c.room);
+            if (*c.start == '\0') {
+                EXPECT_EQ(rows.size(), plain);
+            } else {
+                ASSERT_GT(rows.size(), plain);
+                EXPECT_EQ(rows[plain].substr(0, std::string(c.start).size()), c.start);
+            }
+        }
+        EXPECT_EQ(game.player.gold, 0);
+        EXPECT_EQ(game.player.experience, 0);
+    }
+}
+
+TEST_F(DungeonTest, EachThiefFindIsMadeOnceOnly) {
+    struct Case {
+        L room;
+        float dexterity;
+        const char* start;
+        float gold;
+        float experience;
+        bool EventFlags::*flag;
+    };
+    for (const Case& c :
+         {Case{L::RoyalHallway, 16, " Underneath the carpet you find a bag", 10, 0,
+               &EventFlags::foundHallwayBag},
+          Case{L::GarbageDump, 3, " Searching thru the garbage you find 6 gold pieces!", 6, 0,
+               &EventFlags::foundGarbageGold},
+          Case{L::GoblinHideout, 3, " On the table you find a lock gadget.", 0, 24,
+               &EventFlags::foundLockGadget}}) {
+        SCOPED_TRACE(c.start);
+        game.flags = {};
+        game.player.gold = 100;
+        game.player.experience = 50;
+        hero("Thief", 10, 10, 10, c.dexterity);
+        const std::size_t plain = descriptionRows(c.room);
+        std::vector<std::string> rows = itemRowsOf(c.room);
+        ASSERT_GT(rows.size(), plain);
+        EXPECT_EQ(rows[plain].substr(0, std::string(c.start).size()), c.start);
+        EXPECT_TRUE(game.flags.*c.flag);
+        EXPECT_EQ(game.player.gold, 100 + c.gold);
+        EXPECT_EQ(game.player.experience, 50 + c.experience);
+        for (const std::vector<std::string>& redraw :
+             {std::vector<std::string>{"L"}, {"I", " "}, {"H", "\r"}}) {
+            for (const std::string& keyText : redraw) {
+                keys({keyText});
+            }
+            ASSERT_EQ(enter(c.room), Ending::Returned);
+            while (terminal.keysLeft() > 0) {
+                (void)console.pollKey();
+            }
+            EXPECT_EQ(itemRowsOf(c.room).size(), plain);
+        }
+        EXPECT_EQ(game.player.gold, 100 + c.gold);
+        EXPECT_EQ(game.player.experience, 50 + c.experience);
+    }
+}
+
+TEST_F(DungeonTest, TheHallwayBagNeedsAThiefOfDexteritySixteen) {
+    for (const auto& [className, dexterity] :
+         {std::pair{"Thief", 15.0F}, std::pair{"Fighter", 18.0F}, std::pair{"Mage", 18.0F}}) {
+        SCOPED_TRACE(className);
+        hero(className, 10, 10, 10, dexterity);
+        EXPECT_EQ(itemRowsOf(L::RoyalHallway).size(), descriptionRows(L::RoyalHallway));
+        EXPECT_FALSE(game.flags.foundHallwayBag);
+        EXPECT_EQ(game.player.gold, 0);
+    }
+}
+
+TEST_F(DungeonTest, TheClericsBookPaysTwelveOnEveryDrawing) {
+    hero("Cleric", 10, 17, 10, 10);
+    const std::size_t plain = descriptionRows(L::GarbageDump);
+    const std::vector<std::string> first = itemRowsOf(L::GarbageDump);
+    ASSERT_EQ(first.size(), plain + 2);
+    EXPECT_EQ(first[plain].substr(0, 24), " You see a book in the g");
+    EXPECT_EQ(game.player.experience, 12);
+    for (int look = 0; look < 5; ++look) {
+        keys({"l"});
+        ASSERT_EQ(enter(L::GarbageDump), Ending::Returned);
+    }
+    EXPECT_EQ(game.player.experience, 72) << "the first drawing and five more";
+    keys({"I", " "});
+    ASSERT_EQ(enter(L::GarbageDump), Ending::Returned);
+    EXPECT_EQ(game.player.experience, 84);
+    EXPECT_EQ(game.player.gold, 0) << "the garbage gold is the Thief's";
+
+    hero("Cleric", 10, 16, 10, 10);
+    game.player.experience = 0;
+    EXPECT_EQ(itemRowsOf(L::GarbageDump).size(), plain);
+    EXPECT_EQ(game.player.experience, 0);
+}
+
+TEST_F(DungeonTest, TheOakGateOpensForAThiefOrTheStrong) {
+    struct Case {
+        const char* className;
+        float strength;
+        const char* message;
+        L next;
+    };
+    for (const Case& c :
+         {Case{"Thief", 3,
+               " Because your a thief, your lock picking skills come in handy as you pick open",
+               L::SecondLevelStairs},
+          Case{"Thief", 18, " Because your a thief", L::SecondLevelStairs},
+          Case{"Fighter", 14, " Your too weak to open the locked gate to the east.",
+               L::CrystalRoom},
+          Case{"Cleric", 15, " Using your upper strength you force the locked gate open.",
+               L::SecondLevelStairs}}) {
+        SCOPED_TRACE(std::string(c.className) + " " + std::to_string(c.strength));
+        hero(c.className, c.strength, 10, 10, 10);
+        const int legendRow = legendRowOf(L::CrystalRoom);
+        keys({"e"});
+        ASSERT_EQ(enter(L::CrystalRoom), Ending::Returned);
+        ASSERT_EQ(next, L::OakGate);
+        ASSERT_EQ(enter(L::OakGate), Ending::KeysUsedUp);
+        EXPECT_EQ(rowText(1), std::string(27, ' ') + "* Dizez Izav Dungeon *") << "not cleared";
+        EXPECT_EQ(rowText(legendRow + 1), "");
+        EXPECT_EQ(rowText(legendRow + 2).substr(0, std::string(c.message).size()), c.message);
+        EXPECT_EQ(fgAt(legendRow + 2, 2), 10);
+        type("\n");
+        const std::size_t diceBefore = dice.valuesLeft();
+        ASSERT_EQ(run([&] { next = runLocation(game, L::OakGate); }), Ending::Returned);
+        EXPECT_EQ(next, c.next);
+        EXPECT_EQ(dice.valuesLeft(), diceBefore) << "the gate itself rolls nothing";
+    }
+}
+
+TEST_F(DungeonTest, WestFromTheSecondLevelStairsGoesStraightToTheCrystalRoom) {
+    hero("Fighter", 3, 10, 10, 10);  // too weak to come the other way
+    keys({"W"});
+    ASSERT_EQ(enter(L::SecondLevelStairs), Ending::Returned);
+    EXPECT_EQ(next, L::CrystalRoom);
+    EXPECT_EQ(terminal.keysLeft(), 0U);
+}
+
+TEST_F(DungeonTest, TheSecondLevelIsBlocked) {
+    const int legendRow = legendRowOf(L::SecondLevelStairs);
+    keys({"d"});
+    ASSERT_EQ(enter(L::SecondLevelStairs), Ending::Returned);
+    ASSERT_EQ(next, L::SecondLevelBlocked);
+    ASSERT_EQ(enter(L::SecondLevelBlocked), Ending::KeysUsedUp);
+    EXPECT_EQ(rowText(legendRow + 2).substr(0, 21), " You reach the 2nd le");
+    EXPECT_EQ(fgAt(legendRow + 2, 2), 10);
+    type("\n");
+    ASSERT_EQ(enter(L::SecondLevelBlocked), Ending::Returned);
+    EXPECT_EQ(next, L::SecondLevelStairs);
+}
+
+}  // namespace
+}  // namespace wyrm

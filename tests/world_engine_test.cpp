@@ -1,0 +1,335 @@
+// The location engine: how every location is drawn, which keys it takes,
+// and that a walk of any length runs at the same depth.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "world/town_table.hpp"
+#include "world_fixture.hpp"
+
+namespace wyrm {
+namespace {
+
+using testing::Ending;
+using testing::isRoom;
+using testing::kDungeonSeparator;
+using testing::kTownSeparator;
+using testing::splitsWord;
+using testing::WorldFixture;
+using testing::wrapRows;
+
+std::vector<LocationId> screenLocations() {
+    std::vector<LocationId> ids;
+    for (const Location& place : kLocations) {
+        if (!isScene(place)) {
+            ids.push_back(place.id);
+        }
+    }
+    return ids;
+}
+
+std::string titleRow(const Location& place) {
+    const int column = place.layout == Layout::TownScreen ? 30 : 28;
+    return std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(place.title);
+}
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+class EngineTest : public WorldFixture {
+  protected:
+    struct Row {
+        std::string text;
+        int color;
+    };
+
+    // What the player must see, row by row, on a location's screen with the
+    // conditional items that hold for the hero given.
+    static std::vector<Row> expectedRows(const Location& place,
+                                         const std::vector<std::string_view>& shownItems) {
+        const bool town = place.layout == Layout::TownScreen;
+        const std::string& separator = town ? kTownSeparator : kDungeonSeparator;
+        const int textColor = town ? 2 : 10;
+        const int separatorColor = town ? 5 : 14;
+        const int promptColor = town ? 2 : 6;
+        std::vector<Row> rows{{titleRow(place), town ? 10 : 9}, {separator, separatorColor}};
+        const auto addText = [&rows](std::string_view text, int color) {
+            for (const std::string& row : wrapRows(text)) {
+                rows.push_back({trimmed(row), color});
+            }
+        };
+        for (const std::string_view& item : place.descriptionItems) {
+            if (!item.empty()) {
+                addText(item, textColor);
+            }
+        }
+        for (const std::string_view& item : shownItems) {
+            addText(item, textColor);
+        }
+        rows.push_back({separator, separatorColor});
+        if (!place.menuLines[0].empty()) {
+            rows.push_back({"", 3});
+            for (const std::string_view& line : place.menuLines) {
+                if (!line.empty()) {
+                    rows.push_back({std::string(line), 3});
+                }
+            }
+        }
+        rows.push_back({"", promptColor});
+        rows.push_back({" What would you like to do?", promptColor});
+        rows.push_back({std::string(place.legend), promptColor});
+        return rows;
+    }
+
+    void expectScreen(const Location& place, const std::vector<std::string_view>& shownItems) {
+        const std::vector<Row> rows = expectedRows(place, shownItems);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            EXPECT_EQ(rowText(r), rows[i].text) << "row " << r;
+            // A blank row has no colour of its own to see.
+            const std::size_t firstMark = rows[i].text.find_first_not_of(' ');
+            if (firstMark != std::string::npos) {
+                EXPECT_EQ(fgAt(r, static_cast<int>(firstMark) + 1), rows[i].color) << "row " << r;
+            }
+        }
+        for (int r = static_cast<int>(rows.size()) + 1; r <= 25; ++r) {
+            EXPECT_EQ(rowText(r), "") << "row " << r;
+        }
+    }
+};
+
+TEST_F(EngineTest, EveryLocationIsDrawnInItsTemplate) {
+    // A Fighter of middling scores meets none of the conditional items.
+    for (const LocationId id : screenLocations()) {
+        SCOPED_TRACE(static_cast<int>(id));
+        if (id == LocationId::Stairwell) {
+            type("\n");  // past the construction notice
+        }
+        ASSERT_EQ(enter(id), Ending::KeysUsedUp);
+        expectScreen(locationRecord(id), {});
+    }
+}
+
+TEST_F(EngineTest, KeysALocationDoesNotTakeChangeNothing) {
+    for (const LocationId id : screenLocations()) {
+        SCOPED_TRACE(static_cast<int>(id));
+        const Location& place = locationRecord(id);
+        if (id == LocationId::Stairwell) {
+            type("\n");
+        }
+        ASSERT_EQ(enter(id), Ending::KeysUsedUp);
+        const std::string before = dump();
+        if (id == LocationId::Stairwell) {
+            type("\n");
+        }
+        std::vector<std::string> ignored = {
+            key::kEnter,     " ",           "0",           "1", "5", "9", key::kEscape,
+            key::kBackspace, key::scan(72), key::scan(59), "?", "-"};
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            bool own = letter == 'I' || letter == 'L' || letter == 'H' || letter == 'Q';
+            for (const KeyBinding& binding : place.bindings) {
+                own = own || binding.key == letter;
+            }
+            if (!own) {
+                ignored.emplace_back(1, letter);
+                ignored.emplace_back(1, static_cast<char>(letter - 'A' + 'a'));
+            }
+        }
+        for (const std::string& keyText : ignored) {
+            terminal.pushKeys({keyText});
+        }
+        // The location keeps polling through all of them and waits for more.
+        ASSERT_EQ(enter(id), Ending::KeysUsedUp);
+        EXPECT_EQ(terminal.keysLeft(), 0U);
+        EXPECT_EQ(dump(), before);
+    }
+}
+
+TEST_F(EngineTest, QQuitsEverywhereInEitherCase) {
+    for (const std::string quit : {"Q", "q"}) {
+        for (const LocationId id : screenLocations()) {
+            SCOPED_TRACE(quit + " at " + std::to_string(static_cast<int>(id)));
+            if (id == LocationId::Stairwell) {
+                type("\n");
+            }
+            keys({quit});
+            EXPECT_EQ(enter(id), Ending::GameEnded);
+            EXPECT_EQ(rowText(2), " Thank You for playing Veltrane's Wyrmdelve Game!!!");
+        }
+    }
+}
+
+TEST_F(EngineTest, LookInventoryAndHelpEnterTheSameLocationAgain) {
+    for (const LocationId id : screenLocations()) {
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"L"},
+                                                        {"l"},
+                                                        {"I", " "},
+                                                        {"i", " "},
+                                                        {"H", "\r"},
+                                                        {"h", "\r"}}) {
+            SCOPED_TRACE(command[0] + " at " + std::to_string(static_cast<int>(id)));
+            if (id == LocationId::Stairwell) {
+                type("\n");
+            }
+            for (const std::string& keyText : command) {
+                keys({keyText});
+            }
+            ASSERT_EQ(enter(id), Ending::Returned);
+            EXPECT_EQ(next, id);
+        }
+    }
+}
+
+TEST_F(EngineTest, EveryRoomEntryRollsTheEncounterDieAndTownPlacesRollNone) {
+    for (const LocationId id : screenLocations()) {
+        const int before = dice.reseeds();
+        if (id == LocationId::Stairwell) {
+            type("\n");
+        }
+        keys({"L"});
+        ASSERT_EQ(enter(id), Ending::Returned);
+        EXPECT_EQ(dice.reseeds() - before, isRoom(id) ? 1 : 0) << static_cast<int>(id);
+        EXPECT_EQ(dice.valuesLeft(), 0U);
+    }
+}
+
+TEST_F(EngineTest, NoLongTextSplitsAWordAtTheRightEdge) {
+    std::vector<std::string_view> texts(std::begin(kTownSceneTexts), std::end(kTownSceneTexts));
+    for (const Location& place : kLocations) {
+        for (const std::string_view& item : place.descriptionItems) {
+            texts.push_back(item);
+        }
+        for (const ConditionalItem& item : place.conditionalItems) {
+            texts.push_back(item.text);
+        }
+        for (const std::string_view& line : place.menuLines) {
+            texts.push_back(line);
+        }
+        for (const Outcome& outcome : place.interlude.outcomes) {
+            texts.push_back(outcome.message);
+        }
+    }
+    int longTexts = 0;
+    for (const std::string_view text : texts) {
+        EXPECT_FALSE(splitsWord(text)) << text;
+        longTexts += text.size() > 80 ? 1 : 0;
+    }
+    EXPECT_GT(longTexts, 30);
+}
+
+// Draws a location for a hero who meets as many of its conditional items as
+// can hold at once, prints each of its reactions below it in turn and
+// checks that the title is still on row 1 while the game waits.
+class TitleTest : public WorldFixture {
+  protected:
+    void checkReactions(LocationId id) {
+        const Location& place = locationRecord(id);
+        const std::string title = titleRow(place);
+        const auto draw = [&] {
+            if (id == LocationId::Stairwell) {
+                type("\n");
+            }
+            ASSERT_EQ(enter(id), Ending::KeysUsedUp);
+            ASSERT_EQ(rowText(1), title);
+        };
+        if (isRoom(id)) {  // L: a monster announced below the room itself
+            draw();
+            announceMonster();
+            EXPECT_TRUE(pauseKeepsTitle(title)) << "encounter on L";
+        }
+        for (const KeyBinding& binding : place.bindings) {
+            if (binding.key == '\0') {
+                continue;
+            }
+            SCOPED_TRACE(std::string(1, binding.key));
+            draw();
+            if (binding.routine == Routine::MayorTalk) {
+                keys({"T"});
+                ASSERT_EQ(run([&] { (void)runLocation(game, id); }), Ending::KeysUsedUp);
+                EXPECT_EQ(rowText(1), title) << "the mayor's refusal";
+            } else if (binding.routine != Routine::None) {
+                printBusinessReaction();
+                EXPECT_TRUE(pauseKeepsTitle(title));
+            } else if (isScene(locationRecord(binding.to))) {
+                ASSERT_EQ(enter(binding.to), Ending::KeysUsedUp);
+                EXPECT_EQ(rowText(1), title) << "the scene's pause";
+                type("\n");
+                ASSERT_EQ(enter(binding.to), Ending::Returned);
+                if (isRoom(next)) {  // the next room's check prints below it all
+                    announceMonster();
+                    EXPECT_TRUE(pauseKeepsTitle(title)) << "encounter after the scene";
+                }
+            } else if (isRoom(binding.to)) {
+                announceMonster();
+                EXPECT_TRUE(pauseKeepsTitle(title)) << "encounter on the move";
+            }
+        }
+    }
+};
+
+TEST_F(TitleTest, EveryTitleStaysOnRowOneWithTheLongestReactionBelow) {
+    struct Hero {
+        const char* className;
+        float strength;
+    };
+    // Between them these heroes take every outcome of every scene.
+    for (const Hero h :
+         {Hero{"Thief", 3}, Hero{"Fighter", 3}, Hero{"Cleric", 18}, Hero{"Mage", 18}}) {
+        for (const LocationId id : screenLocations()) {
+            SCOPED_TRACE(std::string(h.className) + " at " + std::to_string(static_cast<int>(id)));
+            hero(h.className, h.strength, 18, 18, 18);
+            game.flags = {};
+            checkReactions(id);
+        }
+    }
+}
+
+TEST_F(EngineTest, ALongWalkReturnsToTheEngineAfterEveryMove) {
+    // Round the south-east of the dungeon, up into the town and back down,
+    // with redraws on the way: every entry must come back before the next.
+    struct Step {
+        LocationId at;
+        std::string key;
+        LocationId to;
+    };
+    const std::vector<Step> lap = {
+        {LocationId::StairsBottom, "e", LocationId::GreenLightJunction},
+        {LocationId::GreenLightJunction, "S", LocationId::SmallDoorPassage},
+        {LocationId::SmallDoorPassage, "L", LocationId::SmallDoorPassage},
+        {LocationId::SmallDoorPassage, "E", LocationId::EerieGreenPassage},
+        {LocationId::EerieGreenPassage, "N", LocationId::FountainRoom},
+        {LocationId::FountainRoom, "w", LocationId::GreenLightJunction},
+        {LocationId::GreenLightJunction, "W", LocationId::StairsBottom},
+        {LocationId::StairsBottom, "U", LocationId::Stairwell},
+        {LocationId::Stairwell, "S", LocationId::DungeonEntrance},
+        {LocationId::DungeonEntrance, "S", LocationId::NorthSquare},
+        {LocationId::NorthSquare, "l", LocationId::NorthSquare},
+        {LocationId::NorthSquare, "N", LocationId::DungeonEntrance},
+        {LocationId::DungeonEntrance, "N", LocationId::Stairwell},
+        {LocationId::Stairwell, "D", LocationId::StairsBottom},
+    };
+    int entries = 0;
+    LocationId here = LocationId::StairsBottom;
+    for (int round = 0; round < 300; ++round) {
+        for (const Step& step : lap) {
+            ASSERT_EQ(here, step.at);
+            if (here == LocationId::Stairwell) {
+                type("\n");
+            }
+            keys({step.key});
+            ASSERT_EQ(enter(here), Ending::Returned);
+            ++entries;
+            ASSERT_EQ(next, step.to);
+            here = next;
+        }
+    }
+    EXPECT_EQ(entries, 300 * static_cast<int>(lap.size()));
+    EXPECT_EQ(terminal.keysLeft(), 0U);
+    EXPECT_EQ(dice.valuesLeft(), 0U);
+}
+
+}  // namespace
+}  // namespace wyrm

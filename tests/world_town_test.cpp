@@ -1,0 +1,238 @@
+// The town: its exits, titles and legends, the gate, the mayor and the
+// construction notice on the way down.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "world/town_table.hpp"
+#include "world_fixture.hpp"
+
+namespace wyrm {
+namespace {
+
+using testing::Ending;
+using testing::kDungeonSeparator;
+using testing::WorldFixture;
+using L = LocationId;
+
+struct Exit {
+    L from;
+    char key;
+    L to;
+};
+
+// The town's map as the player knows it.
+const std::vector<Exit> kTownExits = {
+    {L::TownSquare, 'N', L::NorthSquare},      {L::TownSquare, 'S', L::TownGate},
+    {L::TownSquare, 'E', L::WeaponShop},       {L::TownSquare, 'W', L::ArmorShop},
+    {L::NorthSquare, 'N', L::DungeonEntrance}, {L::NorthSquare, 'S', L::TownSquare},
+    {L::NorthSquare, 'E', L::MysticCandle},    {L::NorthSquare, 'W', L::HolyAltar},
+    {L::ArmorShop, 'N', L::HolyAltar},         {L::ArmorShop, 'E', L::TownSquare},
+    {L::WeaponShop, 'N', L::MysticCandle},     {L::WeaponShop, 'W', L::TownSquare},
+    {L::HolyAltar, 'S', L::ArmorShop},         {L::HolyAltar, 'E', L::NorthSquare},
+    {L::MysticCandle, 'S', L::WeaponShop},     {L::MysticCandle, 'W', L::NorthSquare},
+    {L::DungeonEntrance, 'N', L::Stairwell},   {L::DungeonEntrance, 'S', L::NorthSquare},
+    {L::Stairwell, 'S', L::DungeonEntrance},   {L::Stairwell, 'D', L::StairsBottom},
+};
+
+char opposite(char key) {
+    switch (key) {
+        case 'N':
+            return 'S';
+        case 'S':
+            return 'N';
+        case 'E':
+            return 'W';
+        case 'W':
+            return 'E';
+        case 'D':
+            return 'U';
+        default:
+            return 'D';
+    }
+}
+
+class TownTest : public WorldFixture {
+  protected:
+    // Draws the location and gives the row of its legend.
+    int legendRowOf(L id) {
+        EXPECT_EQ(enter(id), Ending::KeysUsedUp);
+        return console.screen().row() - 1;
+    }
+};
+
+TEST_F(TownTest, EveryExitLeadsWhereTheMapSaysInEitherCase) {
+    for (const Exit& exit : kTownExits) {
+        for (const char key : {exit.key, static_cast<char>(exit.key - 'A' + 'a')}) {
+            SCOPED_TRACE(std::string(1, key) + " from " +
+                         std::to_string(static_cast<int>(exit.from)));
+            if (exit.from == L::Stairwell) {
+                type("\n");
+            }
+            keys({std::string(1, key)});
+            ASSERT_EQ(enter(exit.from), Ending::Returned);
+            EXPECT_EQ(next, exit.to);
+        }
+    }
+}
+
+TEST_F(TownTest, EveryExitHasItsWayBack) {
+    for (const Exit& exit : kTownExits) {
+        if (exit.to == L::TownGate) {
+            continue;  // the gate's scene leads back to the square itself
+        }
+        const bool back = std::any_of(kTownExits.begin(), kTownExits.end(), [&](const Exit& e) {
+            return e.from == exit.to && e.to == exit.from && e.key == opposite(exit.key);
+        });
+        const bool downstairs = exit.to == L::StairsBottom;  // U there: see the dungeon's map
+        EXPECT_TRUE(back || downstairs) << static_cast<int>(exit.from) << " " << exit.key;
+    }
+}
+
+TEST_F(TownTest, TitlesAndLegends) {
+    struct Case {
+        L id;
+        const char* title;
+        const char* legend;
+    };
+    for (const Case& c : {Case{L::TownSquare, " * Town Square *", " (N,S,E,W,I,L,H-help)"},
+                          Case{L::NorthSquare, " * North Square *", " (N,S,E,W,I,L,T,H-help)"},
+                          Case{L::ArmorShop, " * Armor Shop *", " (N,E,I,L,B,H-help)"},
+                          Case{L::WeaponShop, " * Weapon Shop *", " (N,W,I,L,B,H-help)"},
+                          Case{L::HolyAltar, " * Holy Altar *", " (S,E,I,L,B,H-help)"},
+                          Case{L::MysticCandle, " * Mystic Candle *", " (S,W,I,L,B,H-help)"},
+                          Case{L::DungeonEntrance, " * City Dungeon *", " (N,S,I,L,H-help)"}}) {
+        SCOPED_TRACE(c.title);
+        ASSERT_EQ(enter(c.id), Ending::KeysUsedUp);
+        EXPECT_EQ(rowText(1), std::string(29, ' ') + c.title);
+        EXPECT_EQ(fgAt(1, 31), 10);
+        int legendRow = 24;
+        while (legendRow > 1 && rowText(legendRow).empty()) {
+            --legendRow;
+        }
+        EXPECT_EQ(rowText(legendRow), c.legend);
+        EXPECT_EQ(rowText(legendRow - 1), " What would you like to do?");
+        EXPECT_EQ(fgAt(legendRow, 2), 2);
+    }
+}
+
+TEST_F(TownTest, TheTownSquareGoldenScreen) {
+    ASSERT_EQ(enter(L::TownSquare), Ending::KeysUsedUp);
+    expectGolden("town_square");
+}
+
+TEST_F(TownTest, TheWeaponShopGoldenScreen) {
+    ASSERT_EQ(enter(L::WeaponShop), Ending::KeysUsedUp);
+    expectGolden("weapon_shop");
+}
+
+TEST_F(TownTest, TheGateMessagePrintsBelowTheSquareAndLeadsBack) {
+    const int legendRow = legendRowOf(L::TownSquare);
+    keys({"s"});
+    ASSERT_EQ(enter(L::TownSquare), Ending::Returned);
+    ASSERT_EQ(next, L::TownGate);
+    ASSERT_EQ(rowText(legendRow), " (N,S,E,W,I,L,H-help)");
+    ASSERT_EQ(enter(L::TownGate), Ending::KeysUsedUp);
+    EXPECT_EQ(rowText(1), std::string(29, ' ') + " * Town Square *") << "not cleared";
+    EXPECT_EQ(rowText(legendRow + 1), "");
+    EXPECT_EQ(rowText(legendRow + 2).substr(0, 34), " You try to crawl through the gate");
+    EXPECT_EQ(fgAt(legendRow + 2, 2), 2);
+    EXPECT_EQ(rowText(legendRow + 5), " Press [ENTER].");
+    EXPECT_EQ(fgAt(legendRow + 5, 2), 15);
+    type("\n");
+    ASSERT_EQ(enter(L::TownGate), Ending::Returned);
+    EXPECT_EQ(next, L::TownSquare);
+}
+
+TEST_F(TownTest, TheMayorRefusesBelow2000Experience) {
+    game.player.experience = 1999;
+    game.player.level = 1;
+    const int legendRow = legendRowOf(L::NorthSquare);
+    keys({"t"});
+    ASSERT_EQ(enter(L::NorthSquare), Ending::KeysUsedUp);
+    ASSERT_EQ(rowText(legendRow), " (N,S,E,W,I,L,T,H-help)");
+    EXPECT_EQ(rowText(legendRow + 1), "");
+    EXPECT_EQ(rowText(legendRow + 2),
+              " You talk to Brannoc about advancement to the next level, he replys.......");
+    EXPECT_EQ(rowText(legendRow + 3).substr(0, 11), " .... sorry");
+    for (int r = legendRow + 2; r <= legendRow + 4; ++r) {
+        EXPECT_EQ(fgAt(r, 2), 9) << r;
+    }
+    EXPECT_EQ(rowText(legendRow + 6), " Press [ENTER].");
+    keys({"t"});
+    type("\n");
+    ASSERT_EQ(enter(L::NorthSquare), Ending::Returned);
+    EXPECT_EQ(next, L::NorthSquare);
+    EXPECT_EQ(game.player.experience, 1999);
+    EXPECT_EQ(game.player.level, 1);
+}
+
+TEST_F(TownTest, TheMayorEndsTheGameFrom2000Experience) {
+    game.player.experience = 2000;
+    game.player.level = 1;
+    const int legendRow = legendRowOf(L::NorthSquare);
+    keys({"T", key::kEnter, "q", "Q", "x", key::scan(72)});
+    ASSERT_EQ(enter(L::NorthSquare), Ending::KeysUsedUp) << "only the space bar goes on";
+    EXPECT_EQ(rowText(1), std::string(29, ' ') + " * North Square *");
+    EXPECT_EQ(rowText(legendRow + 2).substr(0, 25), " You talk to Brannoc abou");
+    int row = legendRow + 3;
+    for (const std::string_view paragraph : kMayorEnding) {
+        EXPECT_EQ(rowText(row), testing::wrapRows(paragraph)[0].substr(0, rowText(row).size()));
+        EXPECT_EQ(fgAt(row, 2), 9);
+        row += static_cast<int>(testing::wrapRows(paragraph).size());
+    }
+    EXPECT_EQ(rowText(row), "");
+    EXPECT_EQ(rowText(row + 1), " Press [SPACE].");
+    EXPECT_EQ(fgAt(row + 1, 2), 14);
+    EXPECT_EQ(game.player.experience, 2000);
+    EXPECT_EQ(game.player.level, 1);
+    keys({"T", " "});
+    EXPECT_EQ(enter(L::NorthSquare), Ending::GameEnded);
+    EXPECT_EQ(rowText(2), " Thank You for playing Veltrane's Wyrmdelve Game!!!");
+}
+
+TEST_F(TownTest, TheConstructionNoticeShowsOnEveryEntryAndRedrawOfTheStairwell) {
+    const auto expectNotice = [&] {
+        ASSERT_EQ(enter(L::Stairwell), Ending::KeysUsedUp);
+        EXPECT_EQ(rowText(1).substr(0, 46), " This Dungeon is currently under construction.");
+        EXPECT_EQ(fgAt(1, 2), 13);
+        EXPECT_EQ(rowText(3), "");
+        EXPECT_EQ(rowText(4), " Press [ENTER].");
+        EXPECT_EQ(fgAt(4, 2), 15);
+    };
+    // Arriving from the Dungeon Entrance.
+    keys({"N"});
+    ASSERT_EQ(enter(L::DungeonEntrance), Ending::Returned);
+    ASSERT_EQ(next, L::Stairwell);
+    expectNotice();
+    // After Enter the Stairwell itself, which never rolls for a fight.
+    for (const std::vector<std::string>& redraw :
+         {std::vector<std::string>{"L"}, {"I", " "}, {"H", "\r"}}) {
+        SCOPED_TRACE(redraw[0]);
+        type("\n");
+        for (const std::string& keyText : redraw) {
+            keys({keyText});
+        }
+        ASSERT_EQ(enter(L::Stairwell), Ending::Returned);
+        ASSERT_EQ(next, L::Stairwell);
+        // Whatever the information screens left in the queue is taken by
+        // the notice's pause or ignored by the Stairwell.
+        while (terminal.keysLeft() > 0) {
+            (void)console.pollKey();
+        }
+        expectNotice();
+    }
+    type("\n");
+    ASSERT_EQ(enter(L::Stairwell), Ending::KeysUsedUp);
+    EXPECT_EQ(rowText(1), std::string(27, ' ') + "* Dizez Izav Dungeon *");
+    EXPECT_EQ(fgAt(1, 28), 9);
+    EXPECT_EQ(rowText(2), kDungeonSeparator);
+    EXPECT_EQ(fgAt(3, 2), 10);
+    EXPECT_EQ(rowText(8), " (S,D,I,L,H-help)");
+    EXPECT_EQ(fgAt(8, 2), 6);
+    EXPECT_EQ(dice.reseeds(), 0);
+}
+
+}  // namespace
+}  // namespace wyrm
