@@ -223,7 +223,7 @@ TEST_F(EngineTest, NoLongTextSplitsAWordAtTheRightEdge) {
 // Draws a location for a hero who meets as many of its conditional items as
 // can hold at once, prints each of its reactions below it in turn and
 // checks that the title is still on row 1 while the game waits.
-class TitleTest : public WorldFixture {
+class LocationTitleTest : public WorldFixture {
   protected:
     void checkReactions(LocationId id) {
         const Location& place = locationRecord(id);
@@ -270,7 +270,7 @@ class TitleTest : public WorldFixture {
     }
 };
 
-TEST_F(TitleTest, EveryTitleStaysOnRowOneWithTheLongestReactionBelow) {
+TEST_F(LocationTitleTest, EveryTitleStaysOnRowOneWithTheLongestReactionBelow) {
     struct Hero {
         const char* className;
         float strength;
