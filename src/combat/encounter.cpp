@@ -1,11 +1,53 @@
 #include "combat/encounter.hpp"
 
+#include <string>
+
+#include "combat/combat.hpp"
+#include "combat/monsters.hpp"
+
 namespace wyrm {
 
-// The encounter die is rolled on every room entry; no monsters roam the
-// dungeon yet, so no face starts a fight.
+namespace {
+
+void meet(Monster& monster, const MonsterKind& kind) {
+    monster.name = std::string(kind.name);
+    monster.damage = static_cast<float>(kind.damage);
+    monster.hitPoints = static_cast<float>(kind.hitPoints);
+    monster.tier = static_cast<float>(kind.tier);
+    monster.undead = kind.undead;
+}
+
+// Printed below whatever screen is showing: the room, or the information
+// screen the player has just looked at.
+void announce(Console& console, const std::string& name) {
+    console.setColor(11);
+    console.printLine();
+    console.printInline(" There is a ");
+    console.printInline(name);
+    console.printInline(" here. The ");
+    console.printInline(name);
+    console.printLine(" attacks!");
+}
+
+}  // namespace
+
 void encounterCheck(Game& game) {
-    (void)game.dice.rollDie(6, 1);
+    // The last opponent's numbers go; its name stays until the next one
+    // takes its place.
+    Monster& monster = game.monster;
+    monster.damage = 0;
+    monster.hitPoints = 0;
+    monster.tier = 0;
+    monster.undead = false;
+    monster.experienceReward = 0;
+
+    if (game.dice.rollDie(6, 1) > 2) {
+        return;  // one check in three starts a fight
+    }
+    meet(monster, monsterKind(game.dice.rollDie(kMonsterKinds, 1)));
+    announce(game.console, monster.name);
+    game.console.waitForEnter();
+    runCombat(game);
 }
 
 }  // namespace wyrm

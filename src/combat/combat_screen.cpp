@@ -1,0 +1,60 @@
+#include "combat/combat_screen.hpp"
+
+namespace wyrm {
+
+namespace {
+
+constexpr std::string_view kSeparator =
+    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+static_assert(kSeparator.size() == 79);
+
+void numberLine(Console& console, std::string_view label, float value) {
+    console.printInline(label);
+    console.printNumber(value);
+    console.lineEnd();
+}
+
+void textLine(Console& console, std::string_view label, std::string_view text) {
+    console.printInline(label);
+    console.printLine(text);
+}
+
+}  // namespace
+
+void drawCombatScreen(Game& game) {
+    Console& console = game.console;
+    const Player& hero = game.player;
+    const Monster& monster = game.monster;
+
+    console.clearScreen();
+    console.setColor(12);
+    console.locate(1, 30);
+    console.printLine("* Combat *");
+    console.setColor(2);
+    console.printLine(kSeparator);
+
+    console.setColor(14);
+    textLine(console, "     ", hero.name);
+    numberLine(console, "     Hit Points:", hero.hitPoints);
+    // The potions stand to the right of the two rows just written.
+    console.locate(4, 30);
+    numberLine(console, " Healing Potions :", hero.healingPotions);
+    textLine(console, "     Weapon    :", hero.weaponName);
+    console.locate(5, 30);
+    numberLine(console, " Fireball Potions:", hero.fireballPotions);
+    textLine(console, "     Armor     :", hero.armorName);
+
+    console.setColor(6);
+    console.printLine();
+    textLine(console, "     ", monster.name);
+    numberLine(console, "     Hit Points:", monster.hitPoints);
+    numberLine(console, "     Damage    :", monster.damage);
+
+    console.setColor(2);
+    console.printLine(kSeparator);
+    console.setColor(4);
+    console.printLine();
+    console.printLine(" Enter your combat command (A,F,U,C,I,H-Help)?");
+}
+
+}  // namespace wyrm

@@ -1,0 +1,81 @@
+// The monster's answers: its counter to a wound, its swing, and the blow
+// that the hero's armour may turn aside.
+#include <string_view>
+
+#include "combat/steps.hpp"
+
+namespace wyrm {
+
+namespace {
+
+struct ArmourSave {
+    int faces;  // a roll of this or less turns the blow aside
+    std::string_view text;
+};
+
+// Each armour rating saves on one face more. Without armour, or with a
+// rating no shop sells, only a 1 saves, and it is the hero's clothes.
+ArmourSave armourSave(float armorRating) {
+    if (armorRating >= 1 && armorRating <= 4) {
+        return {.faces = static_cast<int>(armorRating) + 1,
+                .text = " Your armor saves from from the "};
+    }
+    return {.faces = 1, .text = " Your cloths save from from the "};
+}
+
+}  // namespace
+
+CombatStep monsterWounded(Game& game) {
+    if (game.monster.hitPoints < 1) {
+        return CombatStep::CombatVictory;
+    }
+    Console& console = game.console;
+    if (game.dice.rollDie(2, 1) == 1) {
+        console.setColor(12);
+        console.printLine();
+        console.printInline(" The ");
+        console.printInline(game.monster.name);
+        console.printLine(" returns the blow and hits you!");
+        return CombatStep::MonsterCounterAttack;
+    }
+    console.setColor(5);
+    console.printLine();
+    console.printInline(" The ");
+    console.printInline(game.monster.name);
+    console.printLine(" returns the strike and...");
+    return CombatStep::MonsterSwing;
+}
+
+CombatStep monsterSwing(Game& game) {
+    // Printed in the colour of the lead-in that came before.
+    Console& console = game.console;
+    switch (game.dice.rollDie(3, 1)) {
+        case 1:
+            console.printLine("...HITS!");
+            return CombatStep::MonsterCounterAttack;
+        case 2:
+            console.printLine("...misses you!");
+            return CombatStep::ResumeCombat;
+        default:
+            console.printLine("...you dodge the blow!");
+            return CombatStep::ResumeCombat;
+    }
+}
+
+CombatStep monsterCounterAttack(Game& game) {
+    Console& console = game.console;
+    Player& hero = game.player;
+    const ArmourSave save = armourSave(hero.armorRating);
+    if (game.dice.rollDie(6, 1) <= save.faces) {
+        console.setColor(13);
+        console.printLine();
+        console.printInline(save.text);
+        console.printInline(game.monster.name);
+        console.printLine("'s attack.");
+    } else {
+        hero.hitPoints -= game.monster.damage;
+    }
+    return hero.hitPoints < 1 ? CombatStep::HeroDeath : CombatStep::ResumeCombat;
+}
+
+}  // namespace wyrm

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace wyrm {
+
+// One kind of dungeon monster, as an encounter copies it into Monster.
+struct MonsterKind {
+    std::string_view name;
+    int damage = 0;     // hit points an unsaved hit takes from the hero
+    int hitPoints = 0;  // at the start of a fight
+    int tier = 1;       // 1-6: selects the victory rewards
+    bool undead = false;
+};
+
+inline constexpr int kMonsterKinds = 25;
+
+// The kind with table number 1-25, as the encounter's row roll gives it.
+[[nodiscard]] const MonsterKind& monsterKind(int number);
+
+}  // namespace wyrm

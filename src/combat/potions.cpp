@@ -1,0 +1,69 @@
+// The U command: the two potions sold in the town.
+#include "combat/magic.hpp"
+
+namespace wyrm {
+
+namespace {
+
+CombatStep drinkHealingPotion(Game& game) {
+    Console& console = game.console;
+    Player& hero = game.player;
+    if (hero.healingPotions < 1) {
+        hero.healingPotions = 0;
+        console.setColor(4);
+        console.printLine();
+        console.printLine(" You don't have any healing potions!");
+    } else {
+        hero.healingPotions -= 1;
+        hero.hitPoints = hero.maxHitPoints;
+        console.setColor(11);
+        console.printLine();
+        console.printLine(" A flash of blue light surrounds your body... you are refreshed...");
+    }
+    return CombatStep::ResumeCombat;
+}
+
+CombatStep throwFireballPotion(Game& game) {
+    Console& console = game.console;
+    Player& hero = game.player;
+    if (hero.fireballPotions < 1) {
+        hero.fireballPotions = 0;
+        console.setColor(4);
+        console.printLine();
+        console.printLine(" You don't have any fireball potions!");
+        return CombatStep::ResumeCombat;
+    }
+    hero.fireballPotions -= 1;
+    console.setColor(12);
+    console.printLine();
+    console.printInline(" You throw the potion down breaking it. It engulfs the ");
+    console.printInline(game.monster.name);
+    console.printLine(" for 20 points of damage!");
+    game.monster.hitPoints -= 20;
+    // A potion catches the monster off guard: it does not strike back, and
+    // when it dies the victory follows without a pause.
+    return game.monster.hitPoints < 1 ? CombatStep::CombatVictory : CombatStep::ResumeCombat;
+}
+
+}  // namespace
+
+CombatStep useItem(Game& game) {
+    Console& console = game.console;
+    console.setColor(3);
+    console.printLine();
+    console.printLine(" Which do you wish to use:");
+    console.printLine(" 1) Healing");
+    console.printLine(" 2) Fireball");
+    // The menu has no way out: a potion must be chosen.
+    for (;;) {
+        const std::string key = console.pollKey();
+        if (key == "1") {
+            return drinkHealingPotion(game);
+        }
+        if (key == "2") {
+            return throwFireballPotion(game);
+        }
+    }
+}
+
+}  // namespace wyrm
