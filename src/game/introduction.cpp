@@ -12,12 +12,12 @@ constexpr std::string_view kSeparator =
 // Each paragraph is one printed line, padded so the 80-column wrap falls
 // between words.
 constexpr std::string_view kArrival =
-    "       You come upon a strange town known as Dizez Izav, whose folk are all      "
-    "dressed in medieval garb. Walking up to the town's gate, you see nobody at all  "
-    "on this side of its great stone wall.";
+    "       You come upon a strange town known as Dizez Izav, whose folk are all     "
+    " dressed in medieval garb. Walking up to the town's gate, you see nobody at all "
+    " on this side of its great stone wall.";
 constexpr std::string_view kTheWoods =
-    " The locals greatly fear the Dadireda Woods that surround the town, and they     "
-    "never stray outside their protecting walls unless they wish to face sure death.";
+    " The locals greatly fear the Dadireda Woods that surround the town, and they    "
+    " never stray outside their protecting walls unless they wish to face sure death.";
 constexpr std::string_view kShutIn =
     " You walk under the gateway. The guard on top of it calls down to welcome you to"
     " Dizez Izav, then swings the gate shut behind you with a heavy thud. Like it or "
