@@ -380,6 +380,9 @@ TEST_F(SpellTest, TurnUndeadDestroysEachUndeadKindAndPaysItsTier) {
         EXPECT_EQ(fight(), Ending::KeysUsedUp) << "a pause after the chant";
         EXPECT_EQ(rowText(17),
                   std::string(" You chant the spell and at the last word. The ") + c.name);
+        EXPECT_EQ(rowText(18),
+                  " turns to run, but with the power of your spell, the spirit is lifted. The");
+        EXPECT_EQ(rowText(19), " creature is dead!") << "the wrap falls between words";
         EXPECT_EQ(fgAt(17, 2), 14);
         EXPECT_EQ(game.monster.hitPoints, 0);
         EXPECT_EQ(game.player.magicPoints, 0);

@@ -47,6 +47,12 @@ constexpr std::string_view kFireballText =
     "hurls towards the ";
 static_assert(kFireballText.size() == 99);
 
+// The end of the chant always starts on a row of its own, so the run of
+// spaces sits where it makes the wrap fall between "The" and "creature".
+constexpr std::string_view kSpiritLiftedText =
+    " turns to run, but with the power of your spell, the spirit is lifted. The      "
+    " creature is dead!";
+
 void lead(Console& console, int colour) {
     console.setColor(colour);
     console.printLine();
@@ -68,7 +74,7 @@ const SpellRow* chooseSpell(Game& game, std::span<const SpellRow> spells) {
     }
 }
 
-CombatStep turnUndead(Game& game) {
+CombatStep turnUndead(Game& game, float cost) {
     Console& console = game.console;
     Monster& monster = game.monster;
     if (!monster.undead) {
@@ -83,23 +89,21 @@ CombatStep turnUndead(Game& game) {
     lead(console, 14);
     console.printInline(" You chant the spell and at the last word. The ");
     console.printInline(monster.name);
-    console.printLine(
-        " turns to run, but    with the power of your spell, the spirit is lifted. The "
-        "creature is dead!");
+    console.printLine(kSpiritLiftedText);
     monster.hitPoints = 0;
-    game.player.magicPoints -= 6;
+    game.player.magicPoints -= cost;
     console.waitForEnter();
     return CombatStep::CombatVictory;
 }
 
-CombatStep cast(Game& game, Spell spell) {
+CombatStep cast(Game& game, const SpellRow& row) {
     Console& console = game.console;
     Player& hero = game.player;
     Monster& monster = game.monster;
-    switch (spell) {
+    switch (row.spell) {
         case Spell::MajorWoundsHeal:
             hero.hitPoints += 1;
-            hero.magicPoints -= 2;
+            hero.magicPoints -= row.cost;
             if (hero.hitPoints > hero.maxHitPoints) {
                 hero.hitPoints -= 1;
             }
@@ -109,18 +113,18 @@ CombatStep cast(Game& game, Spell spell) {
             return CombatStep::ResumeCombat;
         case Spell::HealAll:
             hero.hitPoints = hero.maxHitPoints;
-            hero.magicPoints -= 4;
+            hero.magicPoints -= row.cost;
             lead(console, 11);
             console.printLine(" Your body is covered in a blue light which heals you all.");
             return CombatStep::ResumeCombat;
         case Spell::TurnUndead:
-            return turnUndead(game);
+            return turnUndead(game, row.cost);
         case Spell::MagicMissile:
             lead(console, 13);
             console.printInline(" I magic dart of fire flys from your fingers towards the ");
             console.printInline(monster.name);
             console.printLine(" hitting him.");
-            hero.magicPoints -= 2;
+            hero.magicPoints -= row.cost;
             monster.hitPoints -= static_cast<float>(game.dice.rollDie(6, 1));
             return CombatStep::MonsterWounded;
         case Spell::LightningBolt:
@@ -128,7 +132,7 @@ CombatStep cast(Game& game, Spell spell) {
             console.printInline(kLightningText);
             console.printInline(monster.name);
             console.printLine(".");
-            hero.magicPoints -= 4;
+            hero.magicPoints -= row.cost;
             monster.hitPoints -= static_cast<float>(game.dice.rollDie(20, 3));
             return CombatStep::MonsterWounded;
         case Spell::Fireball:
@@ -136,7 +140,7 @@ CombatStep cast(Game& game, Spell spell) {
             console.printInline(kFireballText);
             console.printInline(monster.name);
             console.printLine(" hitting him for 20 damage!");
-            hero.magicPoints -= 6;
+            hero.magicPoints -= row.cost;
             monster.hitPoints -= 20;
             return CombatStep::MonsterWounded;
     }
@@ -171,7 +175,7 @@ CombatStep castSpell(Game& game) {
         console.printLine(" You don't enough magic points to cast that!");
         return CombatStep::ResumeCombat;
     }
-    return cast(game, chosen->spell);
+    return cast(game, *chosen);
 }
 
 }  // namespace wyrm
