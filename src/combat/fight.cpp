@@ -37,7 +37,7 @@ CombatStep takeStep(Game& game, CombatStep step) {
         case CombatStep::MonsterCounterAttack:
             return monsterCounterAttack(game);
         case CombatStep::HeroDeath:
-            heroDeath(game);
+            heroDeath(game);  // never returns: the game ends there
         case CombatStep::CombatVictory:
             return combatVictory(game);
         case CombatStep::ResumeCombat:
@@ -76,7 +76,7 @@ CombatStep combatTurn(Game& game) {
                 showHelp(game);
                 return CombatStep::Turn;
             case 'Q':
-                quitGame(game);
+                quitGame(game);  // never returns
             default:
                 break;  // other keys are ignored
         }
