@@ -271,9 +271,7 @@ TEST_F(DungeonTest, EachThiefFindIsMadeOnceOnly) {
                 keys({keyText});
             }
             ASSERT_EQ(enter(c.room), Ending::Returned);
-            while (terminal.keysLeft() > 0) {
-                (void)console.pollKey();
-            }
+            EXPECT_EQ(terminal.keysLeft(), 0U) << "the information screens took their keys";
             EXPECT_EQ(itemRowsOf(c.room).size(), plain);
         }
         EXPECT_EQ(game.player.gold, 100 + c.gold);

@@ -216,11 +216,7 @@ TEST_F(TownTest, TheConstructionNoticeShowsOnEveryEntryAndRedrawOfTheStairwell) 
         }
         ASSERT_EQ(enter(L::Stairwell), Ending::Returned);
         ASSERT_EQ(next, L::Stairwell);
-        // Whatever the information screens left in the queue is taken by
-        // the notice's pause or ignored by the Stairwell.
-        while (terminal.keysLeft() > 0) {
-            (void)console.pollKey();
-        }
+        EXPECT_EQ(terminal.keysLeft(), 0U) << "the information screens took their keys";
         expectNotice();
     }
     type("\n");

@@ -19,7 +19,9 @@ float score(const Player& player, Ability ability) {
     return 0;
 }
 
-bool* flag(EventFlags& flags, EventFlag which) {
+// The flag's place in the record; const when the record is.
+template <typename Flags>
+auto flag(Flags& flags, EventFlag which) -> decltype(&flags.foundHallwayBag) {
     switch (which) {
         case EventFlag::None:
             return nullptr;
@@ -50,8 +52,7 @@ bool holds(const Game& game, const Condition& condition) {
         }
     }
     if (condition.flagClear != EventFlag::None) {
-        EventFlags flags = game.flags;
-        if (*flag(flags, condition.flagClear)) {
+        if (*flag(game.flags, condition.flagClear)) {
             return false;
         }
     }

@@ -166,7 +166,7 @@ LocationId readCommands(Game& game, const Location& place) {
                 showHelp(game);
                 return place.id;
             case 'Q':
-                quitGame(game);
+                quitGame(game);  // never returns
             default:
                 break;  // not a command here: nothing happens
         }
