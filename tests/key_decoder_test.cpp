@@ -85,7 +85,10 @@ TEST(KeyDecoder, TypedCharactersAndTheirEditingKeys) {
 }
 
 TEST(KeyDecoder, NonAsciiCharactersAreNoKeysButNeverSplitIntoOthers) {
-    EXPECT_EQ(keysOf("a\xc3\xa9" "b\xe2\x82\xac" "c\xf0\x9f\x90\x89" "d"),
+    EXPECT_EQ(keysOf("a\xc3\xa9"
+                     "b\xe2\x82\xac"
+                     "c\xf0\x9f\x90\x89"
+                     "d"),
               (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(keysOf("\xe9q"), std::vector<std::string>{"q"}) << "a Latin-1 byte";
     EXPECT_EQ(keysOf(std::string("\0x", 2)), std::vector<std::string>{"x"});
@@ -126,7 +129,7 @@ TEST(KeyDecoder, BrokenOrUnknownSequencesNeverBecomeCommandLetters) {
     EXPECT_EQ(keysOf("\x1b["), std::vector<std::string>{});
     EXPECT_EQ(keysOf("\x1b[1;5"), std::vector<std::string>{});
     EXPECT_EQ(keysOf("\x1bO"), std::vector<std::string>{});
-    EXPECT_EQ(keysOf("\x1b[[") , std::vector<std::string>{});
+    EXPECT_EQ(keysOf("\x1b[["), std::vector<std::string>{});
     EXPECT_EQ(keysOf("\x1b[1\r"), std::vector<std::string>{key::kEnter});
     EXPECT_EQ(keysOf("\x1b[99~"), std::vector<std::string>{});
     EXPECT_EQ(keysOf("\x1b[?1;2c"), std::vector<std::string>{}) << "a device report";
