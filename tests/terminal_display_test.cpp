@@ -71,11 +71,11 @@ TEST(FrameText, PlainAsciiWhereTheTerminalCannotShowUnicode) {
     for (std::size_t c = 0; c < std::size(drawn); ++c) {
         frame.cells[0][c].ch = drawn[c];
     }
-    EXPECT_EQ(frameText(frame), "A\u2591\u2592\u2593\u253C\u2588");
+    EXPECT_EQ(frameText(frame), "A\u2591\u2592\u2593\u253C\u2588\n");
     const std::string ascii = frameText(frame, false);
-    EXPECT_EQ(ascii, "A:%#+#");
+    EXPECT_EQ(ascii, "A:%#+#\n");
     for (char c : ascii) {
-        EXPECT_TRUE(c >= ' ' && c <= '~');
+        EXPECT_TRUE((c >= ' ' && c <= '~') || c == '\n');
     }
 }
 
