@@ -11,7 +11,8 @@ tm() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 
 cleanup() {
     tm kill-server 2>/dev/null || true
-    rm -rf "$WORK"
+    # A shell that ignores hang-ups may still be writing its last files.
+    rm -rf "$WORK" 2>/dev/null || { sleep 0.3 && rm -rf "$WORK"; } || true
 }
 trap cleanup EXIT
 
@@ -31,6 +32,10 @@ fail() {
 # STDOUT_TO_FILE set, the game's standard output goes to $WORK/stdout.
 start_game() {
     tm kill-server 2>/dev/null || true
+    # Each game gets a server of its own: a server that is still shutting
+    # down must not take the new session.
+    GAMES=$((${GAMES:-0} + 1))
+    SOCKET="wyrmdelve-e2e-$$-$RANDOM-$GAMES"
     rm -f "$WORK"/{before,stopped,after,status,first-status,go-on,game.pid,stderr,recording,output}
     printf 'set -g status off\nset -g default-terminal screen\n' >"$WORK/tmux.conf"
     cat >"$WORK/run.sh" <<EOF
