@@ -1,6 +1,7 @@
 // Wyrmdelve: the program entry.
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "core/game.hpp"
 #include "game/command_line.hpp"
@@ -8,28 +9,49 @@
 #include "platform/cp437.hpp"
 #include "platform/curses_terminal.hpp"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Plays one game on the terminal; returns the exit status.
+int play(wyrm::CursesTerminal& terminal) {
     using namespace wyrm;
-    // --help and --version answer before the terminal is touched.
-    if (const auto status = answerCommandLine(argc, argv)) {
-        return *status;
-    }
-    CursesTerminal terminal;
     Console console(terminal);
     Dice dice;
     Game game{.console = console, .dice = dice};
     int status = 0;
     try {
-        runGame(game);
+        try {
+            runGame(game);
+        } catch (const Interrupted&) {
+            quitGame(game);  // Ctrl-C leaves as Q does, farewell and all
+        }
     } catch (const GameEnded&) {
         status = 0;
     } catch (const InputClosed&) {
         status = 1;
+    } catch (const EndRequested& request) {
+        status = 128 + request.signal();
     }
     terminal.close();
     if (status == 0) {
         // The farewell stays on the player's terminal after the program ends.
-        std::fputs(frameText(console.screen().frame()).c_str(), stdout);
+        std::fputs(frameText(console.screen().frame(), terminal.unicode()).c_str(), stdout);
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // --help and --version answer before the terminal is touched.
+    if (const auto status = wyrm::answerCommandLine(argc, argv)) {
+        return *status;
+    }
+    std::optional<wyrm::CursesTerminal> terminal;
+    try {
+        terminal.emplace();
+    } catch (const wyrm::TerminalUnavailable& problem) {
+        std::fprintf(stderr, "wyrmdelve: %s\n", problem.what());
+        return 1;
+    }
+    return play(*terminal);
 }

@@ -59,7 +59,7 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string frameText(const Frame& frame) {
+std::string frameText(const Frame& frame, bool unicode) {
     std::string text;
     std::size_t keep = 0;  // length of text up to the last row that shows something
     for (const auto& row : frame.cells) {
@@ -68,7 +68,11 @@ std::string frameText(const Frame& frame) {
             --end;
         }
         for (std::size_t c = 0; c < end; ++c) {
-            appendUtf8(text, unicodeFor(row[c].ch));
+            if (unicode) {
+                appendUtf8(text, unicodeFor(row[c].ch));
+            } else {
+                text += asciiFor(row[c].ch);
+            }
         }
         text += '\n';
         if (end > 0) {

@@ -1,128 +1,325 @@
 #include "platform/curses_terminal.hpp"
 
-#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
-#include <array>
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <thread>
 
 #include "platform/cp437.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/signal_watch.hpp"
+#include "platform/size_notice.hpp"
+#include "platform/terminal_colours.hpp"
+
+// Last: term.h defines capability names such as "lines" and "columns" as macros.
+#include <curses.h>
+#include <term.h>
 
 namespace wyrm {
 
 namespace {
 
-// PC colour numbers in ANSI order: PC 1 blue, 3 cyan, 4 red and 6 brown
-// are ANSI 4, 6, 1 and 3.
-constexpr std::array<short, 8> kAnsiForPc{0, 4, 2, 6, 1, 5, 3, 7};
+using Clock = std::chrono::steady_clock;
 
-std::optional<std::string> keyTextFor(wint_t code, bool isKeyCode) {
-    if (!isKeyCode) {
-        switch (code) {
-            case L'\n':
-            case L'\r':
-                return key::kEnter;
-            case 127:
-            case 8:
-                return key::kBackspace;
-            default:
-                break;
+bool localeIsUtf8() {
+    const char* codeset = std::setlocale(LC_CTYPE, nullptr);
+    return codeset != nullptr &&
+           (std::strstr(codeset, "UTF-8") != nullptr || std::strstr(codeset, "utf8") != nullptr);
+}
+
+// Refuses, in one line, to run where the game cannot be shown. Runs before
+// curses, so nothing has been written to the terminal yet.
+void checkTerminal() {
+    if (isatty(STDIN_FILENO) == 0) {
+        throw TerminalUnavailable(
+            "standard input is not a terminal; the game must be played on one");
+    }
+    if (isatty(STDOUT_FILENO) == 0) {
+        throw TerminalUnavailable(
+            "standard output is not a terminal; the game must be played on one");
+    }
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') {
+        throw TerminalUnavailable("TERM is not set, so the type of terminal is unknown");
+    }
+    int error = 0;
+    // With an error pointer, setupterm reports instead of printing and exiting.
+    if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+        throw TerminalUnavailable(std::string("the terminal type \"") + type + "\" is unknown");
+    }
+    const char* cursorAddress = tigetstr("cup");
+    const bool canPlaceCursor =
+        cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!canPlaceCursor) {
+        throw TerminalUnavailable(std::string("the terminal type \"") + type +
+                                  "\" cannot place the cursor, which the game needs");
+    }
+}
+
+// A terminfo string without its padding marks ("$<5>"), or nothing.
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
+        return {};
+    }
+    std::string text;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
         }
-        if (code < 0x80) {
-            return std::string(1, static_cast<char>(code));
-        }
-        return std::nullopt;  // characters the game cannot show are not keys of it
+        text += *p;
     }
-    switch (code) {
-        case KEY_ENTER:
-            return key::kEnter;
-        case KEY_BACKSPACE:
-            return key::kBackspace;
-        case KEY_UP:
-            return key::scan(72);
-        case KEY_DOWN:
-            return key::scan(80);
-        case KEY_LEFT:
-            return key::scan(75);
-        case KEY_RIGHT:
-            return key::scan(77);
-        case KEY_HOME:
-            return key::scan(71);
-        case KEY_END:
-            return key::scan(79);
-        case KEY_PPAGE:
-            return key::scan(73);
-        case KEY_NPAGE:
-            return key::scan(81);
-        case KEY_IC:
-            return key::scan(82);
-        case KEY_DC:
-            return key::scan(83);
-        default:
-            break;
-    }
-    if (code >= KEY_F(1) && code <= KEY_F(10)) {
-        return key::scan(static_cast<unsigned char>(59 + (code - KEY_F(1))));
-    }
-    if (code == KEY_F(11)) {
-        return key::scan(133);
-    }
-    if (code == KEY_F(12)) {
-        return key::scan(134);
-    }
-    return std::nullopt;  // resize events and keys the PC never had
+    return text;
 }
 
 }  // namespace
 
 struct CursesTerminal::State {
+    SignalWatch signals;
+    termios shellModes{};
+    SCREEN* screen = nullptr;
     bool open = false;
     bool unicode = false;
     bool sixteenColours = false;
     bool colours = false;
-    std::optional<Frame> shown;  // what the terminal shows now
+    KeyDecoder decoder;
+    Clock::time_point lastByte{};
+    Frame wanted{};              // the game's screen, as last presented
+    std::optional<Frame> shown;  // what the terminal shows of it now
+    bool noticeShown = false;
+
+    [[nodiscard]] bool tooSmall() const { return !fitsTheGame(COLS, LINES); }
 
     short pairFor(const Cell& cell) const {
         if (!colours) {
             return 0;
         }
-        const int fg = sixteenColours ? cell.fg : (cell.fg & 7);
-        return static_cast<short>(1 + fg * 8 + (cell.bg & 7));
+        if (sixteenColours) {
+            return static_cast<short>(1 + cell.fg * 8 + (cell.bg & 7));
+        }
+        // 63 pairs cover every dark foreground on every background; black on
+        // black, which shows nothing, is drawn as a blank in the pair of
+        // light grey on black.
+        const int fg = (cell.fg == 8 ? 7 : cell.fg & 7);
+        const int index = fg * 8 + (cell.bg & 7);
+        return static_cast<short>(index == 0 ? 7 * 8 : index);
     }
-    attr_t attributesFor(const Cell& cell) const {
-        return (!sixteenColours && cell.fg >= 8) ? A_BOLD : A_NORMAL;
+
+    void initColours() {
+        if (has_colors() == FALSE) {
+            return;
+        }
+        start_color();
+        colours = true;
+        sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
+        for (int fg = 0; fg < (sixteenColours ? 16 : 8); ++fg) {
+            for (int bg = 0; bg < 8; ++bg) {
+                const Cell cell{.ch = ' ',
+                                .fg = static_cast<std::uint8_t>(fg),
+                                .bg = static_cast<std::uint8_t>(bg)};
+                const short pair = pairFor(cell);
+                if (pair == 0 || (!sixteenColours && fg == 0 && bg == 0)) {
+                    continue;
+                }
+                const TerminalColour colour = terminalColourFor(cell.fg, cell.bg, sixteenColours);
+                init_pair(pair, colour.foreground, colour.background);
+            }
+        }
+    }
+
+    void drawCell(int r, int c, const Cell& cell) {
+        wchar_t text[2] = {L' ', L'\0'};
+        attr_t attributes = A_NORMAL;
+        const TerminalColour colour = terminalColourFor(cell.fg, cell.bg, sixteenColours);
+        if (colours) {
+            attributes |= colour.bold ? A_BOLD : A_NORMAL;
+            attributes |= colour.dim ? A_DIM : A_NORMAL;
+        } else if (cell.fg >= 8) {
+            attributes |= A_BOLD;
+        }
+        const bool invisible = colours && !sixteenColours && cell.fg == 0 && cell.bg == 0;
+        if (invisible) {
+            attributes = A_NORMAL;
+        } else if (unicode) {
+            text[0] = static_cast<wchar_t>(unicodeFor(cell.ch));
+        } else if (cell.ch == cp437::kFullBlock && sixteenColours) {
+            attributes |= A_REVERSE;  // a solid cell in the block's colour, in plain ASCII
+        } else {
+            text[0] = static_cast<wchar_t>(asciiFor(cell.ch));
+        }
+        cchar_t glyph{};
+        setcchar(&glyph, text, attributes, pairFor(cell), nullptr);
+        mvadd_wch(r, c, &glyph);
+    }
+
+    void paint() {
+        if (tooSmall()) {
+            if (!noticeShown) {
+                erase();
+                const auto notice = sizeNotice(COLS, LINES);
+                for (std::size_t i = 0; i < notice.size(); ++i) {
+                    mvaddnstr(static_cast<int>(i), 0, notice[i].c_str(),
+                              static_cast<int>(notice[i].size()));
+                }
+                curs_set(0);
+                move(0, 0);
+                refresh();
+                noticeShown = true;
+            }
+            shown.reset();
+            return;
+        }
+        if (noticeShown) {
+            erase();
+            noticeShown = false;
+        }
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const auto row = static_cast<std::size_t>(r);
+                const auto column = static_cast<std::size_t>(c);
+                const Cell& cell = wanted.cells[row][column];
+                if (!shown || shown->cells[row][column] != cell) {
+                    drawCell(r, c, cell);
+                }
+            }
+        }
+        shown = wanted;
+        curs_set(wanted.cursorVisible ? 1 : 0);
+        const int column = std::min(wanted.cursorColumn, kColumns);
+        move(wanted.cursorRow - 1, column - 1);
+        refresh();
+    }
+
+    // Draws everything again, as after a resize or a return from suspension.
+    void repaintAll() {
+        clearok(curscr, TRUE);
+        erase();
+        shown.reset();
+        noticeShown = false;
+        paint();
+    }
+
+    void followSize() {
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+            resizeterm(size.ws_row, size.ws_col);
+        }
+        repaintAll();
+    }
+
+    void suspend() {
+        endwin();
+        SignalWatch::stopSelf();
+        followSize();  // the size may have changed meanwhile
+    }
+
+    // Answers the signals that arrived; throws for those that end the game.
+    void answerSignals() {
+        std::optional<int> ending;
+        bool interrupted = false;
+        for (int signal : signals.take()) {
+            switch (signal) {
+                case SIGWINCH:
+                case SIGCONT:
+                    followSize();
+                    break;
+                case SIGTSTP:
+                    suspend();
+                    break;
+                case SIGINT:
+                    interrupted = true;
+                    break;
+                default:
+                    ending = signal;
+                    break;
+            }
+        }
+        if (ending) {
+            throw EndRequested(*ending);
+        }
+        if (interrupted) {
+            throw Interrupted{};
+        }
+    }
+
+    // Waits until input or a signal arrives, or the timeout passes; returns
+    // true when input is readable.
+    bool wait(int timeoutMs, bool watchInput) {
+        pollfd fds[2] = {{.fd = signals.fd(), .events = POLLIN, .revents = 0},
+                         {.fd = STDIN_FILENO, .events = POLLIN, .revents = 0}};
+        const int n = poll(fds, watchInput ? 2 : 1, timeoutMs);
+        if (n < 0) {
+            if (errno == EINTR) {
+                return false;
+            }
+            throw InputClosed("cannot wait for the terminal");
+        }
+        if (fds[0].revents != 0) {
+            answerSignals();
+        }
+        if (!watchInput || fds[1].revents == 0) {
+            return false;
+        }
+        if ((fds[1].revents & POLLIN) == 0) {
+            throw InputClosed("the terminal has gone away");  // hung up or broken
+        }
+        return true;
+    }
+
+    void readInput() {
+        char bytes[256];
+        const auto n = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n == 0) {
+            throw InputClosed("the terminal has gone away");
+        }
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                return;
+            }
+            throw InputClosed("the terminal cannot be read");
+        }
+        decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+        lastByte = Clock::now();
     }
 };
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     std::setlocale(LC_ALL, "");
-    const char* codeset = std::setlocale(LC_CTYPE, nullptr);
-    state_->unicode =
-        codeset != nullptr && (std::strstr(codeset, "UTF-8") || std::strstr(codeset, "utf8"));
-    set_escdelay(25);
-    initscr();
+    checkTerminal();
+    state_->unicode = localeIsUtf8();
+    tcgetattr(STDIN_FILENO, &state_->shellModes);
+    state_->screen = newterm(nullptr, stdout, stdin);
+    if (state_->screen == nullptr) {
+        throw TerminalUnavailable("the terminal cannot be set up");
+    }
     state_->open = true;
     cbreak();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    // Keys are read by the game itself; curses must not hold back screen
+    // updates because keys are waiting.
+    typeahead(-1);
     curs_set(0);
-    if (has_colors()) {
-        start_color();
-        state_->colours = true;
-        state_->sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
-        const int foregrounds = state_->sixteenColours ? 16 : 8;
-        for (int fg = 0; fg < foregrounds; ++fg) {
-            for (int bg = 0; bg < 8; ++bg) {
-                const short ansiFg =
-                    static_cast<short>(kAnsiForPc[static_cast<std::size_t>(fg & 7)] + (fg & 8));
-                init_pair(static_cast<short>(1 + fg * 8 + bg), ansiFg,
-                          kAnsiForPc[static_cast<std::size_t>(bg)]);
-            }
-        }
-    }
+    state_->initColours();
+    SignalWatch::armCrashRestore(capability("sgr0") + capability("cnorm") + capability("rmcup"),
+                                 state_->shellModes);
+    erase();
+    refresh();
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -133,53 +330,49 @@ void CursesTerminal::close() {
     if (state_->open) {
         curs_set(1);
         endwin();
+        SignalWatch::disarmCrashRestore();
         state_->open = false;
     }
 }
 
+bool CursesTerminal::unicode() const {
+    return state_->unicode;
+}
+
 void CursesTerminal::present(const Frame& frame) {
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const Cell& cell =
-                frame.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            if (state_->shown &&
-                state_->shown->cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] ==
-                    cell) {
-                continue;
-            }
-            wchar_t text[2] = {L' ', L'\0'};
-            if (state_->unicode) {
-                text[0] = static_cast<wchar_t>(unicodeFor(cell.ch));
-            } else {
-                text[0] = static_cast<wchar_t>(asciiFor(cell.ch));
-            }
-            cchar_t glyph{};
-            setcchar(&glyph, text, state_->attributesFor(cell), state_->pairFor(cell), nullptr);
-            mvadd_wch(r, c, &glyph);
-        }
-    }
-    state_->shown = frame;
-    curs_set(frame.cursorVisible ? 1 : 0);
-    const int column = frame.cursorColumn > kColumns ? kColumns : frame.cursorColumn;
-    move(frame.cursorRow - 1, column - 1);
-    refresh();
+    state_->wanted = frame;
+    state_->paint();
 }
 
 std::string CursesTerminal::readKey() {
+    State& s = *state_;
     for (;;) {
-        wint_t code = 0;
-        const int kind = get_wch(&code);  // blocks in the kernel until input arrives
-        if (kind == ERR) {
-            throw InputClosed("the terminal has gone away");
+        const auto idle =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.lastByte);
+        if (auto key = s.decoder.next(idle)) {
+            if (s.tooSmall()) {
+                continue;  // nothing acts while the game cannot be seen
+            }
+            return *key;
         }
-        if (auto text = keyTextFor(code, kind == KEY_CODE_YES)) {
-            return *text;
+        // Block in the kernel; with half a sequence held, only until the
+        // escape wait is over.
+        int timeout = -1;
+        if (s.decoder.waiting()) {
+            timeout = static_cast<int>(std::max<std::int64_t>((kEscapeWait - idle).count(), 1));
+        }
+        if (s.wait(timeout, true)) {
+            s.readInput();
         }
     }
 }
 
 void CursesTerminal::pause(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
+    const auto until = Clock::now() + duration;
+    for (auto now = Clock::now(); now < until; now = Clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+        (void)state_->wait(static_cast<int>(std::max<std::int64_t>(left.count(), 1)), false);
+    }
 }
 
 }  // namespace wyrm

@@ -1,14 +1,27 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/terminal.hpp"
 
 namespace wyrm {
 
+// Thrown when the program is not running on a terminal it can drive: the
+// message says why, in one line.
+class TerminalUnavailable : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The real terminal, through ncursesw. Only this backend includes curses.
+// Keys are read from standard input and decoded here; the signals of a
+// terminal program (resize, suspend, Ctrl-C, hang-up, termination) are
+// answered while waiting for a key or pausing.
 class CursesTerminal : public Terminal {
   public:
+    // Checks that standard input and output are a terminal of a known type
+    // before curses touches them; throws TerminalUnavailable otherwise.
     CursesTerminal();
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
@@ -20,6 +33,8 @@ class CursesTerminal : public Terminal {
 
     // Leaves full-screen mode and gives the terminal back as it was found.
     void close();
+    // True when the terminal shows Unicode; otherwise plain ASCII is sent.
+    [[nodiscard]] bool unicode() const;
 
   private:
     struct State;

@@ -15,6 +15,25 @@ class InputClosed : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by a terminal when the player presses Ctrl-C: the game ends as if
+// the player had quit, farewell included.
+class Interrupted : public std::exception {
+  public:
+    [[nodiscard]] const char* what() const noexcept override { return "interrupted"; }
+};
+
+// Thrown by a terminal when the system tells the program to end (a
+// termination request or a hang-up); the program ends with 128 + signal.
+class EndRequested : public std::exception {
+  public:
+    explicit EndRequested(int signal) : signal_(signal) {}
+    [[nodiscard]] int signal() const { return signal_; }
+    [[nodiscard]] const char* what() const noexcept override { return "asked to end"; }
+
+  private:
+    int signal_;
+};
+
 // Key texts: one character for a key that produces one (Enter is "\r",
 // Escape "\x1b", Backspace "\b"), or "\0" plus the PC scan code for a key
 // that produces none, so that such a key never equals a command letter.
@@ -38,7 +57,8 @@ class Terminal {
 
     // Waits (blocking, without using the CPU) for the next key and returns
     // its key text. Keys typed earlier are returned first, in order.
-    // Throws InputClosed when no key can arrive any more.
+    // Throws InputClosed when no key can arrive any more, Interrupted and
+    // EndRequested as described there.
     virtual std::string readKey() = 0;
 
     // Lets time pass for an animation frame. Keys typed meanwhile stay queued.

@@ -1,0 +1,298 @@
+#include "platform/key_decoder.hpp"
+
+#include "platform/terminal.hpp"
+
+namespace wyrm {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// PC scan codes of the keys that give no character.
+enum Scan : unsigned char {
+    F1 = 59,
+    F2 = 60,
+    F3 = 61,
+    F4 = 62,
+    F5 = 63,
+    F6 = 64,
+    F7 = 65,
+    F8 = 66,
+    F9 = 67,
+    F10 = 68,
+    Home = 71,
+    Up = 72,
+    PageUp = 73,
+    Left = 75,
+    Right = 77,
+    End = 79,
+    Down = 80,
+    PageDown = 81,
+    Insert = 82,
+    Delete = 83,
+    F11 = 133,
+    F12 = 134,
+};
+
+DecodedKey keyOf(std::size_t length, std::string text) {
+    return DecodedKey{DecodedKey::Kind::Key, length, std::move(text)};
+}
+DecodedKey ignored(std::size_t length) {
+    return DecodedKey{DecodedKey::Kind::Ignored, length, {}};
+}
+DecodedKey incomplete() {
+    return DecodedKey{};
+}
+
+// The scan code of a final letter shared by CSI and SS3 sequences
+// (cursor keys, Home/End, F1-F4); 0 for none.
+unsigned char scanOfLetter(char final) {
+    switch (final) {
+        case 'A':
+            return Up;
+        case 'B':
+            return Down;
+        case 'C':
+            return Right;
+        case 'D':
+            return Left;
+        case 'H':
+            return Home;
+        case 'F':
+            return End;
+        case 'P':
+            return F1;
+        case 'Q':
+            return F2;
+        case 'R':
+            return F3;
+        case 'S':
+            return F4;
+        default:
+            return 0;
+    }
+}
+
+// The scan code of "ESC [ n ~" (vt220 style, as xterm, tmux, screen and the
+// Linux console send for the editing and function keys); 0 for none.
+unsigned char scanOfNumber(int n) {
+    switch (n) {
+        case 1:
+        case 7:
+            return Home;
+        case 2:
+            return Insert;
+        case 3:
+            return Delete;
+        case 4:
+        case 8:
+            return End;
+        case 5:
+            return PageUp;
+        case 6:
+            return PageDown;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return static_cast<unsigned char>(F1 + (n - 11));
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return static_cast<unsigned char>(F6 + (n - 17));
+        case 23:
+            return F11;
+        case 24:
+            return F12;
+        default:
+            return 0;
+    }
+}
+
+DecodedKey scanKey(std::size_t length, unsigned char scan) {
+    return scan == 0 ? ignored(length) : keyOf(length, key::scan(scan));
+}
+
+// What a sequence cut short by the wait is: dropped, never letters.
+DecodedKey unfinished(std::size_t length, bool timedOut) {
+    return timedOut ? ignored(length) : incomplete();
+}
+
+// "ESC [ ..." from its start.
+DecodedKey decodeCsi(std::string_view bytes, bool timedOut) {
+    if (bytes.size() >= 3 && bytes[2] == '[') {
+        // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
+        if (bytes.size() < 4) {
+            return unfinished(bytes.size(), timedOut);
+        }
+        const char final = bytes[3];
+        if (final >= 'A' && final <= 'E') {
+            return keyOf(4, key::scan(static_cast<unsigned char>(F1 + (final - 'A'))));
+        }
+        return ignored(final >= 0x40 && final <= 0x7E ? 4 : 3);
+    }
+    int first = -1;  // the first parameter; modifiers after ';' do not matter
+    bool inFirst = true;
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= '0' && b <= '9') {
+            if (inFirst) {
+                first = (first < 0 ? 0 : first) * 10 + (b - '0');
+                if (first > 999) {
+                    first = 999;
+                }
+            }
+            continue;
+        }
+        if (b == ';' || b == ':') {
+            inFirst = false;
+            continue;
+        }
+        if ((b >= 0x3C && b <= 0x3F) || (b >= 0x20 && b <= 0x2F && b != '$')) {
+            continue;  // private markers and intermediates: no key of ours
+        }
+        if (b == '$' || (b >= 0x40 && b <= 0x7E)) {
+            // '$' ends rxvt's shifted editing keys (ESC [ 3 $).
+            const std::size_t length = i + 1;
+            if (b == '~' || b == '$' || b == '^' || b == '@') {
+                return scanKey(length, first < 0 ? 0 : scanOfNumber(first));
+            }
+            if (first > 1 && bytes[i] >= 'P' && bytes[i] <= 'S') {
+                // "ESC [ 2 P" deletes characters on output; only "ESC [ 1 ; 2 P" is F1.
+                return ignored(length);
+            }
+            return scanKey(length, scanOfLetter(bytes[i]));
+        }
+        return ignored(i);  // a control byte breaks the sequence; it is read on its own
+    }
+    return unfinished(bytes.size(), timedOut);
+}
+
+// "ESC O x": the application-mode cursor keys, F1-F4 and the keypad.
+DecodedKey decodeSs3(std::string_view bytes, bool timedOut) {
+    std::size_t i = 2;
+    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
+        ++i;  // modifiers
+    }
+    if (i >= bytes.size()) {
+        return unfinished(bytes.size(), timedOut);
+    }
+    const char final = bytes[i];
+    const std::size_t length = i + 1;
+    if (final == 'M') {
+        return keyOf(length, key::kEnter);
+    }
+    if (final >= 'p' && final <= 'y') {
+        return keyOf(length, std::string(1, static_cast<char>('0' + (final - 'p'))));
+    }
+    switch (final) {
+        case 'j':
+            return keyOf(length, "*");
+        case 'k':
+            return keyOf(length, "+");
+        case 'l':
+            return keyOf(length, ",");
+        case 'm':
+            return keyOf(length, "-");
+        case 'n':
+            return keyOf(length, ".");
+        case 'o':
+            return keyOf(length, "/");
+        case 'X':
+            return keyOf(length, "=");
+        default:
+            break;
+    }
+    const auto b = static_cast<unsigned char>(final);
+    if (b < 0x40 || b > 0x7E) {
+        return ignored(i);
+    }
+    return scanKey(length, scanOfLetter(final));
+}
+
+DecodedKey decodeEscape(std::string_view bytes, bool timedOut) {
+    if (bytes.size() == 1) {
+        return timedOut ? keyOf(1, key::kEscape) : incomplete();
+    }
+    switch (bytes[1]) {
+        case '[':
+            return decodeCsi(bytes, timedOut);
+        case 'O':
+            return decodeSs3(bytes, timedOut);
+        case kEsc:
+            return keyOf(1, key::kEscape);  // Escape pressed twice
+        default:
+            break;
+    }
+    // Alt with a key: no key of the game (a PC gives it no character either).
+    return ignored(static_cast<unsigned char>(bytes[1]) < 0x80 ? 2 : 1);
+}
+
+// A UTF-8 character: the game shows only ASCII, so it is no key of the game,
+// but it is taken whole so that none of its bytes is read as something else.
+DecodedKey decodeUtf8(std::string_view bytes, bool timedOut) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+    } else {
+        return ignored(1);
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= bytes.size()) {
+            return unfinished(bytes.size(), timedOut);
+        }
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) {
+            return ignored(1);
+        }
+    }
+    return ignored(length);
+}
+
+}  // namespace
+
+DecodedKey decodeKey(std::string_view bytes, bool timedOut) {
+    if (bytes.empty()) {
+        return incomplete();
+    }
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    if (b == static_cast<unsigned char>(kEsc)) {
+        return decodeEscape(bytes, timedOut);
+    }
+    if (b == 0x7F || b == 0x08) {
+        return keyOf(1, key::kBackspace);
+    }
+    if (b == '\r' || b == '\n') {
+        return keyOf(1, key::kEnter);
+    }
+    if (b == 0) {
+        return ignored(1);
+    }
+    if (b >= 0x80) {
+        return decodeUtf8(bytes, timedOut);
+    }
+    return keyOf(1, std::string(1, bytes[0]));
+}
+
+std::optional<std::string> KeyDecoder::next(std::chrono::milliseconds idle) {
+    while (!bytes_.empty()) {
+        DecodedKey decoded = decodeKey(bytes_, idle >= kEscapeWait);
+        if (decoded.kind == DecodedKey::Kind::Incomplete) {
+            return std::nullopt;
+        }
+        bytes_.erase(0, decoded.length);
+        if (decoded.kind == DecodedKey::Kind::Key) {
+            return std::move(decoded.text);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace wyrm

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wyrm {
+
+// The screen the game needs.
+inline constexpr int kNeededColumns = 80;
+inline constexpr int kNeededRows = 25;
+
+[[nodiscard]] inline bool fitsTheGame(int columns, int rows) {
+    return columns >= kNeededColumns && rows >= kNeededRows;
+}
+
+// What a terminal too small for the game shows instead: the size it needs
+// and the size it has, in as many lines as fit the given size (each line at
+// most `columns` characters, at most `rows` lines; at least one character
+// on a 1x1 terminal).
+[[nodiscard]] std::vector<std::string> sizeNotice(int columns, int rows);
+
+}  // namespace wyrm

@@ -1,0 +1,34 @@
+# The 8-colour terminal draws the bright colours as their dark ones in bold
+# (never asking for colours it lacks); a 256-colour one uses the bright
+# colours. Where the locale is not UTF-8 only plain ASCII reaches the
+# terminal: no raw bytes, no "M-" spellings.
+source "$(dirname "$0")/lib.sh"
+
+start_game TERM=xterm
+play_to "Press [K]eep OR [R]e-roll."
+colours=$(screen_with_colours)
+grep -q $'\e\[1m\e\[33m Tester' <<<"$colours" || fail "8 colours: yellow is not bold brown"
+grep -q $'\e\[9[0-7]m' <<<"$colours" && fail "8 colours: a bright colour was sent"
+grep -q $'\e\[38;5;' <<<"$colours" && fail "8 colours: a 256-colour code was sent"
+keys C-c
+expect_status 0
+expect_modes_restored
+
+start_game TERM=xterm-256color
+play_to "Press [K]eep OR [R]e-roll."
+grep -q $'\e\[93m Tester' <<<"$(screen_with_colours)" || fail "16 colours: yellow is not bright"
+keys C-c
+expect_status 0
+
+for term in xterm-256color xterm linux; do
+    RECORD_OUTPUT=1 start_game TERM=$term LANG=C LC_ALL=C
+    wait_for_pid
+    play_to "Thank You for playing Veltrane's Wyrmdelve Game!!!"
+    expect_status 0
+    expect_modes_restored
+    [ -s "$WORK/output" ] || fail "nothing was recorded"
+    LC_ALL=C grep -q '[^ -~[:cntrl:]]' "$WORK/output" &&
+        fail "$term, LANG=C: bytes beyond ASCII reached the terminal"
+    grep -q 'M-' "$WORK/output" && fail "$term, LANG=C: M- spellings reached the terminal"
+done
+echo ok

@@ -1,0 +1,231 @@
+// Plays the whole game with random keys and random dice, game after game,
+// and checks after every key that the game's records and screen stay sound.
+//
+//   wyrmdelve_soak [keys] [seed]
+//
+// Ends with status 1 and the seed, the key count and the last keys on the
+// first broken rule, so a failure can be played again.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/game.hpp"
+#include "game/flow.hpp"
+#include "game/title.hpp"
+#include "hero/creation.hpp"
+#include "hero/info_screens.hpp"
+#include "platform/terminal.hpp"
+#include "world/engine.hpp"
+#include "world/location_id.hpp"
+
+namespace wyrm {
+namespace {
+
+class BrokenRule : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+void require(bool holds, const char* rule) {
+    if (!holds) {
+        throw BrokenRule(rule);
+    }
+}
+
+// The keys a player could press, weighted so that play gets deep: Enter and
+// space answer the pauses, letters and digits are the commands, and Q (which
+// ends the game) is rare.
+std::vector<std::pair<std::string, double>> keyAlphabet() {
+    std::vector<std::pair<std::string, double>> keys{
+        {key::kEnter, 14},    {" ", 10},
+        {key::kBackspace, 2}, {key::kEscape, 1},
+        {",", 0.5},           {"\"", 0.5},
+        {".", 0.5},           {"-", 0.5},
+        {"+", 0.3},           {"\t", 0.3},
+        {key::scan(72), 0.5}, {key::scan(80), 0.5},
+        {key::scan(75), 0.5}, {key::scan(77), 0.5},
+        {key::scan(71), 0.2}, {key::scan(79), 0.2},
+        {key::scan(73), 0.2}, {key::scan(81), 0.2},
+        {key::scan(82), 0.2}, {key::scan(83), 0.2},
+        {key::scan(59), 0.2}, {key::scan(134), 0.2},
+    };
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const bool quits = c == 'q';
+        const bool moves = c == 'n' || c == 's' || c == 'e' || c == 'w';
+        const double weight = quits ? 0.03 : moves ? 4 : 1;
+        keys.emplace_back(std::string(1, c), weight);
+        keys.emplace_back(std::string(1, static_cast<char>(c - 'a' + 'A')), weight);
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        keys.emplace_back(std::string(1, c), 2.5);
+    }
+    return keys;
+}
+
+class SoakTerminal : public Terminal {
+  public:
+    SoakTerminal(std::mt19937_64& random, std::uint64_t keys) : random_(random), left_(keys) {
+        std::vector<double> weights;
+        for (auto& [text, weight] : alphabet_) {
+            weights.push_back(weight);
+        }
+        pick_ = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
+    }
+
+    void watch(const Game* game) { game_ = game; }
+
+    void present(const Frame& frame) override {
+        require(frame.cursorRow >= 1 && frame.cursorRow <= 24, "the cursor row is 1-24");
+        require(frame.cursorColumn >= 1 && frame.cursorColumn <= 81, "the cursor column is 1-81");
+        for (std::size_t r = 0; r < frame.cells.size(); ++r) {
+            for (const Cell& cell : frame.cells[r]) {
+                require(cell.fg <= 15 && cell.bg <= 7, "colours are 0-15 on 0-7");
+                require(r + 1 < frame.cells.size() || cell.ch == ' ', "row 25 stays blank");
+            }
+        }
+    }
+
+    std::string readKey() override {
+        if (game_ != nullptr) {
+            checkGame(*game_);
+        }
+        if (left_ == 0) {
+            throw InputClosed("the soak has used its keys");
+        }
+        --left_;
+        ++used_;
+        std::string key = alphabet_[pick_(random_)].first;
+        recent_.push_back(key);
+        if (recent_.size() > 40) {
+            recent_.pop_front();
+        }
+        return key;
+    }
+
+    void pause(std::chrono::milliseconds /*duration*/) override {}
+
+    [[nodiscard]] std::uint64_t used() const { return used_; }
+    [[nodiscard]] const std::deque<std::string>& recent() const { return recent_; }
+
+  private:
+    static void checkGame(const Game& game) {
+        const Player& hero = game.player;
+        require(std::isfinite(hero.gold) && hero.gold >= 0, "gold is 0 or more");
+        for (float value : {hero.strength, hero.intelligence, hero.wisdom, hero.dexterity,
+                            hero.constitution, hero.charisma, hero.hitPoints, hero.maxHitPoints,
+                            hero.magicPoints, hero.level, hero.armorRating, hero.weaponDamage,
+                            hero.experience, hero.healingPotions, hero.fireballPotions}) {
+            require(std::isfinite(value) && std::floor(value) == value,
+                    "the hero's numbers are whole");
+        }
+        require(hero.hitPoints <= hero.maxHitPoints, "hit points never exceed their maximum");
+        const KnownSpells& spells = hero.knownSpells;
+        for (const bool& flag :
+             {std::cref(game.flags.foundHallwayBag), std::cref(game.flags.foundGarbageGold),
+              std::cref(game.flags.foundLockGadget), std::cref(spells.majorWoundsHeal),
+              std::cref(spells.healAll), std::cref(spells.turnUndead),
+              std::cref(spells.magicMissile), std::cref(spells.lightningBolt),
+              std::cref(spells.fireball)}) {
+            require(std::bit_cast<unsigned char>(flag) <= 1, "flags are 0 or 1");
+        }
+    }
+
+    std::mt19937_64& random_;
+    std::uint64_t left_;
+    std::uint64_t used_ = 0;
+    std::vector<std::pair<std::string, double>> alphabet_ = keyAlphabet();
+    std::discrete_distribution<std::size_t> pick_;
+    std::deque<std::string> recent_;
+    const Game* game_ = nullptr;
+};
+
+// One game, from the title through the world, as the program plays it; the
+// world is walked here so that every location it names can be checked.
+void playOneGame(Game& game) {
+    Console& console = game.console;
+    console.initScreen();
+    console.clearScreen();
+    showTitleScreen(game);
+    createCharacter(game);
+    showInventory(game);
+    showIntroduction(game);
+    console.clearScreen();
+    for (LocationId at = LocationId::TownSquare;;) {
+        at = runLocation(game, at);
+        const auto index = static_cast<int>(at);
+        require(index >= 0 && index < kLocationCount, "the location is a valid one");
+    }
+}
+
+std::string printable(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') {
+        return "scan" + std::to_string(static_cast<unsigned char>(key[1]));
+    }
+    if (key == key::kEnter) {
+        return "Enter";
+    }
+    if (key == key::kBackspace) {
+        return "Backspace";
+    }
+    if (key == key::kEscape) {
+        return "Escape";
+    }
+    if (key == " ") {
+        return "Space";
+    }
+    return key;
+}
+
+}  // namespace
+}  // namespace wyrm
+
+int main(int argc, char** argv) {
+    using namespace wyrm;
+    const std::uint64_t keys = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 300000;
+    const std::uint64_t seed =
+        argc > 2 ? std::strtoull(argv[2], nullptr, 10)
+                 : std::random_device{}() * 4294967296ULL + std::random_device{}();
+    std::mt19937_64 random(seed);
+    // Dice with a clock that shows a random time of day at every re-seed.
+    std::uniform_real_distribution<double> timeOfDay(0.0, 86400.0);
+    SoakTerminal terminal(random, keys);
+    std::uint64_t games = 0;
+    try {
+        for (;;) {
+            Console console(terminal);
+            Dice dice([&] { return timeOfDay(random); });
+            Game game{.console = console, .dice = dice};
+            terminal.watch(&game);
+            ++games;
+            try {
+                playOneGame(game);
+            } catch (const GameEnded&) {
+            }
+            terminal.watch(nullptr);
+        }
+    } catch (const InputClosed&) {
+    } catch (const std::exception& broken) {
+        std::fprintf(stderr,
+                     "soak: broken rule: %s\n  seed %llu, key %llu of game %llu\n  last keys:",
+                     broken.what(), static_cast<unsigned long long>(seed),
+                     static_cast<unsigned long long>(terminal.used()),
+                     static_cast<unsigned long long>(games));
+        for (const std::string& key : terminal.recent()) {
+            std::fprintf(stderr, " %s", printable(key).c_str());
+        }
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+    std::printf("soak: %llu keys, %llu games, seed %llu: every rule held\n",
+                static_cast<unsigned long long>(terminal.used()),
+                static_cast<unsigned long long>(games), static_cast<unsigned long long>(seed));
+    return 0;
+}

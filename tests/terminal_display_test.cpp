@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "platform/cp437.hpp"
+#include "platform/size_notice.hpp"
+#include "platform/terminal_colours.hpp"
+
+namespace wyrm {
+namespace {
+
+TEST(TerminalColours, SixteenColourTerminalsUseTheirBrightColours) {
+    for (std::uint8_t pc = 0; pc < 16; ++pc) {
+        const TerminalColour colour = terminalColourFor(pc, 0, true);
+        EXPECT_EQ(colour.foreground, kAnsiForPc[pc & 7U] + (pc >= 8 ? 8 : 0)) << int{pc};
+        EXPECT_FALSE(colour.bold || colour.dim) << int{pc};
+    }
+    EXPECT_EQ(terminalColourFor(4, 0, true).foreground, 1) << "PC red is ANSI red";
+    EXPECT_EQ(terminalColourFor(14, 6, true), (TerminalColour{.foreground = 11, .background = 3}));
+}
+
+TEST(TerminalColours, EightColourTerminalsDrawBrightAsBoldDark) {
+    for (std::uint8_t pc = 9; pc < 16; ++pc) {
+        const TerminalColour colour = terminalColourFor(pc, 0, false);
+        EXPECT_EQ(colour.foreground, kAnsiForPc[pc & 7U]) << int{pc};
+        EXPECT_TRUE(colour.bold) << int{pc};
+        EXPECT_LT(colour.foreground, 8) << int{pc};
+    }
+    EXPECT_EQ(terminalColourFor(7, 0, false), (TerminalColour{.foreground = 7, .background = 0}));
+}
+
+TEST(TerminalColours, DarkGreyNeverVanishesOnBlack) {
+    // Bold black is still black where bold is only a heavier font.
+    for (bool sixteen : {false, true}) {
+        const TerminalColour grey = terminalColourFor(8, 0, sixteen);
+        EXPECT_NE(grey.foreground, grey.background) << sixteen;
+    }
+    EXPECT_TRUE(terminalColourFor(8, 0, false).dim);
+}
+
+TEST(SizeNotice, TellsTheSizeNeededAndTheSizeThereIs) {
+    const auto notice = sizeNotice(60, 20);
+    std::string text;
+    for (const auto& line : notice) {
+        text += line + " ";
+    }
+    EXPECT_NE(text.find("80x25"), std::string::npos) << text;
+    EXPECT_NE(text.find("60x20"), std::string::npos) << text;
+}
+
+TEST(SizeNotice, FitsEverySizeDownToOneCell) {
+    for (int columns = 1; columns <= 81; ++columns) {
+        for (int rows = 1; rows <= 26; ++rows) {
+            const auto notice = sizeNotice(columns, rows);
+            ASSERT_FALSE(notice.empty()) << columns << "x" << rows;
+            ASSERT_FALSE(notice.front().empty()) << columns << "x" << rows;
+            ASSERT_LE(notice.size(), static_cast<std::size_t>(rows)) << columns << "x" << rows;
+            for (const auto& line : notice) {
+                ASSERT_LE(line.size(), static_cast<std::size_t>(columns)) << columns << "x" << rows;
+            }
+        }
+    }
+    EXPECT_TRUE(fitsTheGame(80, 25));
+    EXPECT_FALSE(fitsTheGame(79, 25));
+    EXPECT_FALSE(fitsTheGame(80, 24));
+}
+
+TEST(FrameText, PlainAsciiWhereTheTerminalCannotShowUnicode) {
+    Frame frame;
+    const std::uint8_t drawn[] = {
+        'A',           cp437::kLightShade, cp437::kMediumShade, cp437::kDarkShade,
+        cp437::kCross, cp437::kFullBlock};
+    for (std::size_t c = 0; c < std::size(drawn); ++c) {
+        frame.cells[0][c].ch = drawn[c];
+    }
+    EXPECT_EQ(frameText(frame), "A\u2591\u2592\u2593\u253C\u2588\n");
+    const std::string ascii = frameText(frame, false);
+    EXPECT_EQ(ascii, "A:%#+#\n");
+    for (char c : ascii) {
+        EXPECT_TRUE((c >= ' ' && c <= '~') || c == '\n');
+    }
+}
+
+}  // namespace
+}  // namespace wyrm
