@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 for term in xterm-256color tmux-256color screen linux xterm; do
     start_game TERM=$term
-    wait_for "Enter your name adventurer:"
+    play_to "Enter your name adventurer:"
     keys -l "Al"
     keys Left Up Right Down Home End PageUp PageDown IC DC F1 F4 F5 F10 F12
     keys -l "x"
