@@ -132,17 +132,17 @@ TEST_F(TitleTest, ThePictureGrowsPieceByPieceAtASteadyPace) {
     Game titleGame{.console = screen, .dice = dice};
     EXPECT_EQ(run([&] { showTitleScreen(titleGame); }), Ending::KeysUsedUp);
     const std::vector<int>& shown = recording.shown;
-    ASSERT_GE(shown.size(), 50U) << "shown often while it draws";
+    ASSERT_GE(shown.size(), 35U) << "shown often while it draws";
     const int finished = shown.back();
     EXPECT_EQ(finished, pictureCells(screen.screen().frame()));
-    EXPECT_LT(shown.front(), 40) << "the first frames show only a little";
+    EXPECT_LT(shown.front(), 60) << "the first frames show only a little";
     EXPECT_LT(shown[shown.size() / 2], finished * 3 / 4) << "halfway it is not yet finished";
     int growing = 0;
     for (std::size_t i = 1; i < shown.size(); ++i) {
-        EXPECT_LE(shown[i] - shown[i - 1], 32) << "frame " << i << " jumps ahead";
+        EXPECT_LE(shown[i] - shown[i - 1], 48) << "frame " << i << " jumps ahead";
         growing += shown[i] > shown[i - 1] ? 1 : 0;
     }
-    EXPECT_GE(growing, 30) << "the picture keeps growing frame by frame";
+    EXPECT_GE(growing, 20) << "the picture keeps growing frame by frame";
     EXPECT_GE(recording.pausedFor(), 1000ms);
     EXPECT_LE(recording.pausedFor(), 1800ms) << "finished within about two seconds";
 }

@@ -14,14 +14,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // The picture is shown to the player every few dozen drawing steps, with a
-// short pause, so that it grows piece by piece at a steady pace of about 40
+// short pause, so that it grows piece by piece at a steady pace of about 28
 // frames a second. The gatehouse takes about two thousand steps, so the
 // pauses add up to about one and a half seconds. Cells drawn again over
 // themselves count as steps too: that repeated drawing is what makes the
 // merlons rise slowly. Fewer, fuller frames keep the bytes on the wire close
 // to what painting the finished picture once would take.
-constexpr int kStepsPerFrame = 32;
-constexpr std::chrono::milliseconds kFramePause = 24ms;
+constexpr int kStepsPerFrame = 48;
+constexpr std::chrono::milliseconds kFramePause = 36ms;
 
 class Painter {
   public:

@@ -141,6 +141,14 @@ struct CursesTerminal::State {
         }
     }
 
+    // Two cells look the same when they show the same character on the same
+    // background; the foreground of a blank cannot be seen. Screens are
+    // cleared in whatever colour is current, so this keeps a redraw that
+    // changes nothing visible from sending anything.
+    static bool looksTheSame(const Cell& a, const Cell& b) {
+        return a.ch == b.ch && a.bg == b.bg && (a.ch == ' ' || a.fg == b.fg);
+    }
+
     void drawCell(int r, int c, const Cell& cell) {
         wchar_t text[2] = {L' ', L'\0'};
         attr_t attributes = A_NORMAL;
@@ -192,13 +200,16 @@ struct CursesTerminal::State {
                 const auto row = static_cast<std::size_t>(r);
                 const auto column = static_cast<std::size_t>(c);
                 const Cell& cell = wanted.cells[row][column];
-                if (!shown || shown->cells[row][column] != cell) {
+                if (!shown || !looksTheSame(shown->cells[row][column], cell)) {
                     drawCell(r, c, cell);
                 }
             }
         }
         shown = wanted;
         curs_set(wanted.cursorVisible ? 1 : 0);
+        // A hidden cursor is left wherever the last change put it: moving it
+        // would cost bytes on every frame for nothing the player can see.
+        leaveok(stdscr, wanted.cursorVisible ? FALSE : TRUE);
         const int column = std::min(wanted.cursorColumn, kColumns);
         move(wanted.cursorRow - 1, column - 1);
         refresh();
