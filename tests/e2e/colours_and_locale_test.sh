@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 start_game TERM=xterm
 play_to "Press [K]eep OR [R]e-roll."
 colours=$(screen_with_colours)
-grep -q $'\e\[1m\e\[33m Tester' <<<"$colours" || fail "8 colours: yellow is not bold brown"
+grep -q $'\e\[1m\e\[33m[ ]*Tester' <<<"$colours" || fail "8 colours: yellow is not bold brown"
 grep -q $'\e\[9[0-7]m' <<<"$colours" && fail "8 colours: a bright colour was sent"
 grep -q $'\e\[38;5;' <<<"$colours" && fail "8 colours: a 256-colour code was sent"
 keys C-c
@@ -16,7 +16,7 @@ expect_modes_restored
 
 start_game TERM=xterm-256color
 play_to "Press [K]eep OR [R]e-roll."
-grep -q $'\e\[93m Tester' <<<"$(screen_with_colours)" || fail "16 colours: yellow is not bright"
+grep -q $'\e\[93m[ ]*Tester' <<<"$(screen_with_colours)" || fail "16 colours: yellow is not bright"
 keys C-c
 expect_status 0
 
