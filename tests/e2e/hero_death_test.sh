@@ -1,0 +1,38 @@
+# The hero's death gives the terminal back as it was found, with the
+# farewell left on it and exit status 0. The dice are the real ones, so the
+# hero walks into the dungeon and fights whatever comes until it falls.
+source "$(dirname "$0")/lib.sh"
+
+start_game TERM=xterm-256color
+play_to "* Town Square *"
+for step in "North Square" "City Dungeon" "under construction"; do
+    keys n
+    wait_for "$step"
+done
+keys Enter
+wait_for "(S,D,I,L,H-help)"
+keys d
+wait_for "(W,S,E,U,I,L,H-help)"
+
+# Answers the line the game is waiting on: attack in a fight, Enter at a
+# pause, Look in a room (which rolls for the next encounter).
+last_line() { screen | grep -v '^ *$' | tail -n 1; }
+died=""
+for _ in $(seq 3000); do
+    line=$(last_line)
+    case "$line" in
+        *"Thank You for playing"*) break ;;
+        *"Press [ENTER]."*)
+            shows "Gave Over!!!" && died=yes
+            keys Enter
+            ;;
+        *"Enter your combat command"*) keys a ;;
+        *"-help)") keys l ;;
+    esac
+    sleep 0.02
+done
+[ -n "$died" ] || fail "the hero never died"
+expect_status 0
+expect_modes_restored
+shows "Thank You for playing Veltrane's Wyrmdelve Game!!!" || fail "no farewell after the death"
+echo ok
