@@ -7,7 +7,7 @@
 
 namespace wyrm {
 
-void runGame(Game& game) {
+void startUp(Game& game) {
     Console& console = game.console;
     console.initScreen();
     console.clearScreen();
@@ -16,6 +16,10 @@ void runGame(Game& game) {
     showInventory(game);
     showIntroduction(game);
     console.clearScreen();
+}
+
+void runGame(Game& game) {
+    startUp(game);
     runWorld(game, LocationId::TownSquare);
 }
 

@@ -8,6 +8,10 @@ namespace wyrm {
 // the world until the game ends (GameEnded).
 [[noreturn]] void runGame(Game& game);
 
+// Everything before the world: title, creation, the hero's stats once and
+// the introduction. The hero then stands at the gate of the Town Square.
+void startUp(Game& game);
+
 // The screen that tells how the hero came to the town.
 void showIntroduction(Game& game);
 

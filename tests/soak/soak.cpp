@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,9 +20,6 @@
 
 #include "core/game.hpp"
 #include "game/flow.hpp"
-#include "game/title.hpp"
-#include "hero/creation.hpp"
-#include "hero/info_screens.hpp"
 #include "platform/terminal.hpp"
 #include "world/engine.hpp"
 #include "world/location_id.hpp"
@@ -118,14 +116,15 @@ class SoakTerminal : public Terminal {
   private:
     static void checkGame(const Game& game) {
         const Player& hero = game.player;
-        require(std::isfinite(hero.gold) && hero.gold >= 0, "gold is 0 or more");
-        for (float value : {hero.strength, hero.intelligence, hero.wisdom, hero.dexterity,
-                            hero.constitution, hero.charisma, hero.hitPoints, hero.maxHitPoints,
-                            hero.magicPoints, hero.level, hero.armorRating, hero.weaponDamage,
-                            hero.experience, hero.healingPotions, hero.fireballPotions}) {
+        for (float value :
+             {hero.gold, hero.strength, hero.intelligence, hero.wisdom, hero.dexterity,
+              hero.constitution, hero.charisma, hero.hitPoints, hero.maxHitPoints, hero.magicPoints,
+              hero.level, hero.armorRating, hero.weaponDamage, hero.experience, hero.healingPotions,
+              hero.fireballPotions}) {
             require(std::isfinite(value) && std::floor(value) == value,
                     "the hero's numbers are whole");
         }
+        require(hero.gold >= 0, "gold is 0 or more");
         require(hero.hitPoints <= hero.maxHitPoints, "hit points never exceed their maximum");
         const KnownSpells& spells = hero.knownSpells;
         for (const bool& flag :
@@ -149,19 +148,13 @@ class SoakTerminal : public Terminal {
 
 // One game, from the title through the world, as the program plays it; the
 // world is walked here so that every location it names can be checked.
-void playOneGame(Game& game) {
-    Console& console = game.console;
-    console.initScreen();
-    console.clearScreen();
-    showTitleScreen(game);
-    createCharacter(game);
-    showInventory(game);
-    showIntroduction(game);
-    console.clearScreen();
+void playOneGame(Game& game, std::set<int>& visited) {
+    startUp(game);
     for (LocationId at = LocationId::TownSquare;;) {
         at = runLocation(game, at);
         const auto index = static_cast<int>(at);
         require(index >= 0 && index < kLocationCount, "the location is a valid one");
+        visited.insert(index);
     }
 }
 
@@ -198,6 +191,7 @@ int main(int argc, char** argv) {
     std::uniform_real_distribution<double> timeOfDay(0.0, 86400.0);
     SoakTerminal terminal(random, keys);
     std::uint64_t games = 0;
+    std::set<int> visited;
     try {
         for (;;) {
             Console console(terminal);
@@ -206,7 +200,7 @@ int main(int argc, char** argv) {
             terminal.watch(&game);
             ++games;
             try {
-                playOneGame(game);
+                playOneGame(game, visited);
             } catch (const GameEnded&) {
             }
             terminal.watch(nullptr);
@@ -224,8 +218,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return 1;
     }
-    std::printf("soak: %llu keys, %llu games, seed %llu: every rule held\n",
-                static_cast<unsigned long long>(terminal.used()),
-                static_cast<unsigned long long>(games), static_cast<unsigned long long>(seed));
+    std::printf(
+        "soak: %llu keys, %llu games, %zu of %d locations reached, seed %llu: every rule "
+        "held\n",
+        static_cast<unsigned long long>(terminal.used()), static_cast<unsigned long long>(games),
+        visited.size(), kLocationCount, static_cast<unsigned long long>(seed));
     return 0;
 }
