@@ -12,10 +12,10 @@ done
 keys Enter
 wait_for "(S,D,I,L,H-help)"
 keys d
-wait_for "(W,S,E,U,I,L,H-help)"
 
 # Answers the line the game is waiting on: attack in a fight, Enter at a
-# pause, Look in a room (which rolls for the next encounter).
+# pause, Look in a room (which rolls for the next encounter). A monster may
+# be met at once, before the first room is drawn.
 last_line() { screen | grep -v '^ *$' | tail -n 1; }
 died=""
 for _ in $(seq 3000); do
@@ -27,6 +27,7 @@ for _ in $(seq 3000); do
             keys Enter
             ;;
         *"Enter your combat command"*) keys a ;;
+        *"(S,D,I,L,H-help)") keys d ;;
         *"-help)") keys l ;;
     esac
     sleep 0.02
