@@ -310,7 +310,12 @@ int selfCheck() {
         int wrong = 0;
         for (std::size_t r = 0; r < 25; ++r) {
             for (std::size_t c = 0; c < 80; ++c) {
-                if (!(seen.cells[r][c] == expected->cells[r][c])) {
+                // A blank's foreground cannot be seen; the backend may draw it
+                // in any colour.
+                const wyrm::Cell& got = seen.cells[r][c];
+                const wyrm::Cell& want = expected->cells[r][c];
+                if (got.ch != want.ch || got.bg != want.bg ||
+                    (want.ch != ' ' && got.fg != want.fg)) {
                     ++wrong;
                 }
             }

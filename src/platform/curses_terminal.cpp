@@ -99,7 +99,7 @@ struct CursesTerminal::State {
     KeyDecoder decoder;
     Clock::time_point lastByte{};
     Frame wanted{};              // the game's screen, as last presented
-    std::optional<Frame> shown;  // what the terminal shows of it now
+    std::optional<Frame> shown;  // what was drawn of it (see asDrawn)
     bool noticeShown = false;
 
     [[nodiscard]] bool tooSmall() const { return !fitsTheGame(COLS, LINES); }
@@ -141,12 +141,24 @@ struct CursesTerminal::State {
         }
     }
 
-    // Two cells look the same when they show the same character on the same
-    // background; the foreground of a blank cannot be seen. Screens are
-    // cleared in whatever colour is current, so this keeps a redraw that
-    // changes nothing visible from sending anything.
-    static bool looksTheSame(const Cell& a, const Cell& b) {
-        return a.ch == b.ch && a.bg == b.bg && (a.ch == ' ' || a.fg == b.fg);
+    // The foreground of a blank cannot be seen, and screens are cleared in
+    // whatever colour is current. So a blank is drawn in the colour of the
+    // text before it on its row: rows that look alike are drawn alike (a
+    // redraw that changes nothing visible sends nothing), and a row of text
+    // goes out in long runs of one colour.
+    static Frame asDrawn(const Frame& frame) {
+        Frame drawn = frame;
+        for (auto& row : drawn.cells) {
+            std::uint8_t textColour = 7;
+            for (Cell& cell : row) {
+                if (cell.ch == ' ') {
+                    cell.fg = textColour;
+                } else {
+                    textColour = cell.fg;
+                }
+            }
+        }
+        return drawn;
     }
 
     void drawCell(int r, int c, const Cell& cell) {
@@ -195,17 +207,18 @@ struct CursesTerminal::State {
             erase();
             noticeShown = false;
         }
+        const Frame drawn = asDrawn(wanted);
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kColumns; ++c) {
                 const auto row = static_cast<std::size_t>(r);
                 const auto column = static_cast<std::size_t>(c);
-                const Cell& cell = wanted.cells[row][column];
-                if (!shown || !looksTheSame(shown->cells[row][column], cell)) {
+                const Cell& cell = drawn.cells[row][column];
+                if (!shown || shown->cells[row][column] != cell) {
                     drawCell(r, c, cell);
                 }
             }
         }
-        shown = wanted;
+        shown = drawn;
         curs_set(wanted.cursorVisible ? 1 : 0);
         // A hidden cursor is left wherever the last change put it: moving it
         // would cost bytes on every frame for nothing the player can see.
