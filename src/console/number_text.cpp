@@ -61,7 +61,9 @@ std::string numberText(float value) {
         if (leadingZeros + count > kSignificantDigits) {
             body = exponentText(digits, exponent);
         } else {
-            body = "." + std::string(static_cast<std::size_t>(leadingZeros), '0') + digits;
+            body.assign(1, '.');
+            body.append(static_cast<std::size_t>(leadingZeros), '0');
+            body += digits;
         }
     }
     return sign + body + " ";
