@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/combat.hpp"
+#include "combat/messages.hpp"
 #include "combat/monsters.hpp"
 
 namespace wyrm {
@@ -20,8 +21,7 @@ void meet(Monster& monster, const MonsterKind& kind) {
 // Printed below whatever screen is showing: the room, or the information
 // screen the player has just looked at.
 void announce(Console& console, const std::string& name) {
-    console.setColor(11);
-    console.printLine();
+    beginMessage(console, 11);
     console.printInline(" There is a ");
     console.printInline(name);
     console.printInline(" here. The ");

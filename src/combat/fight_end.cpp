@@ -1,5 +1,6 @@
 // How a fight ends for good: the monster's death and its rewards, or the
 // hero's.
+#include "combat/messages.hpp"
 #include "combat/steps.hpp"
 
 namespace wyrm {
@@ -54,19 +55,15 @@ CombatStep combatVictory(Game& game) {
     Monster& monster = game.monster;
     Player& hero = game.player;
 
-    console.setColor(14);
-    console.printLine();
-    console.printInline(" You have killed the ");
-    console.printInline(monster.name);
-    console.printLine(" !!!!!!");
+    beginMessage(console, 14);
+    sayAboutMonster(game, " You have killed the ", " !!!!!!");
 
     monster.goldReward = roll(game, goldRoll(monster.tier));
     hero.gold += monster.goldReward;
     monster.experienceReward = roll(game, experienceRoll(monster.tier));
     hero.experience += monster.experienceReward;
 
-    console.setColor(14);
-    console.printLine();
+    beginMessage(console, 14);
     console.printInline(" Your reward is: ");
     console.printNumber(monster.goldReward);
     console.printLine(" gold pieces!");
@@ -79,11 +76,9 @@ CombatStep combatVictory(Game& game) {
 
 void heroDeath(Game& game) {
     Console& console = game.console;
-    console.setColor(12);
-    console.printLine();
+    beginMessage(console, 12);
     console.printLine(" You die from the blow!!!!!");
-    console.setColor(14);
-    console.printLine();
+    beginMessage(console, 14);
     console.printLine(" Gave Over!!!");
     console.waitForEnter();
     quitGame(game);

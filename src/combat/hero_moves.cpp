@@ -1,4 +1,5 @@
 // The hero's own moves in a fight: the weapon and the flight.
+#include "combat/messages.hpp"
 #include "combat/steps.hpp"
 
 namespace wyrm {
@@ -21,21 +22,15 @@ CombatStep attack(Game& game) {
 
 CombatStep miss(Game& game) {
     Console& console = game.console;
-    console.setColor(5);
-    console.printLine();
-    console.printInline(" You swing and miss. The ");
-    console.printInline(game.monster.name);
-    console.printLine(" returns the strike and...");
+    beginMessage(console, 5);
+    sayAboutMonster(game, " You swing and miss. The ", " returns the strike and...");
     return CombatStep::MonsterSwing;
 }
 
 CombatStep hit(Game& game) {
     Console& console = game.console;
-    console.setColor(14);
-    console.printLine();
-    console.printInline(" You hit the ");
-    console.printInline(game.monster.name);
-    console.printLine(" !!!!!");
+    beginMessage(console, 14);
+    sayAboutMonster(game, " You hit the ", " !!!!!");
     game.monster.hitPoints -= hitDamage(game.player);
     return CombatStep::MonsterWounded;
 }
@@ -43,18 +38,12 @@ CombatStep hit(Game& game) {
 CombatStep flee(Game& game) {
     Console& console = game.console;
     if (game.dice.rollDie(2, 1) == 1) {
-        console.setColor(9);
-        console.printLine();
-        console.printInline(" You try to run, but the ");
-        console.printInline(game.monster.name);
-        console.printLine(" catches you.");
-        console.printInline(" The ");
-        console.printInline(game.monster.name);
-        console.printLine(" swings at you and...");
+        beginMessage(console, 9);
+        sayAboutMonster(game, " You try to run, but the ", " catches you.");
+        sayAboutMonster(game, " The ", " swings at you and...");
         return CombatStep::MonsterSwing;
     }
-    console.setColor(10);
-    console.printLine();
+    beginMessage(console, 10);
     console.printLine(" You turn and run for your life, you flee from combat!");
     console.waitForEnter();
     return CombatStep::FightOver;

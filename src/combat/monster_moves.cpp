@@ -2,6 +2,7 @@
 // that the hero's armour may turn aside.
 #include <string_view>
 
+#include "combat/messages.hpp"
 #include "combat/steps.hpp"
 
 namespace wyrm {
@@ -31,18 +32,12 @@ CombatStep monsterWounded(Game& game) {
     }
     Console& console = game.console;
     if (game.dice.rollDie(2, 1) == 1) {
-        console.setColor(12);
-        console.printLine();
-        console.printInline(" The ");
-        console.printInline(game.monster.name);
-        console.printLine(" returns the blow and hits you!");
+        beginMessage(console, 12);
+        sayAboutMonster(game, " The ", " returns the blow and hits you!");
         return CombatStep::MonsterCounterAttack;
     }
-    console.setColor(5);
-    console.printLine();
-    console.printInline(" The ");
-    console.printInline(game.monster.name);
-    console.printLine(" returns the strike and...");
+    beginMessage(console, 5);
+    sayAboutMonster(game, " The ", " returns the strike and...");
     return CombatStep::MonsterSwing;
 }
 
@@ -67,11 +62,8 @@ CombatStep monsterCounterAttack(Game& game) {
     Player& hero = game.player;
     const ArmourSave save = armourSave(hero.armorRating);
     if (game.dice.rollDie(6, 1) <= save.faces) {
-        console.setColor(13);
-        console.printLine();
-        console.printInline(save.text);
-        console.printInline(game.monster.name);
-        console.printLine("'s attack.");
+        beginMessage(console, 13);
+        sayAboutMonster(game, save.text, "'s attack.");
     } else {
         hero.hitPoints -= game.monster.damage;
     }

@@ -1,5 +1,6 @@
 // The U command: the two potions sold in the town.
 #include "combat/magic.hpp"
+#include "combat/messages.hpp"
 
 namespace wyrm {
 
@@ -10,14 +11,12 @@ CombatStep drinkHealingPotion(Game& game) {
     Player& hero = game.player;
     if (hero.healingPotions < 1) {
         hero.healingPotions = 0;
-        console.setColor(4);
-        console.printLine();
+        beginMessage(console, 4);
         console.printLine(" You don't have any healing potions!");
     } else {
         hero.healingPotions -= 1;
         hero.hitPoints = hero.maxHitPoints;
-        console.setColor(11);
-        console.printLine();
+        beginMessage(console, 11);
         console.printLine(" A flash of blue light surrounds your body... you are refreshed...");
     }
     return CombatStep::ResumeCombat;
@@ -28,17 +27,14 @@ CombatStep throwFireballPotion(Game& game) {
     Player& hero = game.player;
     if (hero.fireballPotions < 1) {
         hero.fireballPotions = 0;
-        console.setColor(4);
-        console.printLine();
+        beginMessage(console, 4);
         console.printLine(" You don't have any fireball potions!");
         return CombatStep::ResumeCombat;
     }
     hero.fireballPotions -= 1;
-    console.setColor(12);
-    console.printLine();
-    console.printInline(" You throw the potion down breaking it. It engulfs the ");
-    console.printInline(game.monster.name);
-    console.printLine(" for 20 points of damage!");
+    beginMessage(console, 12);
+    sayAboutMonster(game, " You throw the potion down breaking it. It engulfs the ",
+                    " for 20 points of damage!");
     game.monster.hitPoints -= 20;
     // A potion catches the monster off guard: it does not strike back, and
     // when it dies the victory follows without a pause.
@@ -49,8 +45,7 @@ CombatStep throwFireballPotion(Game& game) {
 
 CombatStep useItem(Game& game) {
     Console& console = game.console;
-    console.setColor(3);
-    console.printLine();
+    beginMessage(console, 3);
     console.printLine(" Which do you wish to use:");
     console.printLine(" 1) Healing");
     console.printLine(" 2) Fireball");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/magic.hpp"
+#include "combat/messages.hpp"
 
 namespace wyrm {
 
@@ -53,11 +54,6 @@ constexpr std::string_view kSpiritLiftedText =
     " turns to run, but with the power of your spell, the spirit is lifted. The      "
     " creature is dead!";
 
-void lead(Console& console, int colour) {
-    console.setColor(colour);
-    console.printLine();
-}
-
 // Waits for "0" (no spell) or the number of a learned spell; the numbers of
 // spells not learned are ignored like any other key.
 const SpellRow* chooseSpell(Game& game, std::span<const SpellRow> spells) {
@@ -79,17 +75,13 @@ CombatStep turnUndead(Game& game, float cost) {
     Monster& monster = game.monster;
     if (!monster.undead) {
         // Nothing is spent, but the living monster seizes the moment.
-        lead(console, 10);
+        beginMessage(console, 10);
         console.printLine(" This creature is not undead!");
-        console.printInline(" The ");
-        console.printInline(monster.name);
-        console.printLine(" swings at you and.....");
+        sayAboutMonster(game, " The ", " swings at you and.....");
         return CombatStep::MonsterSwing;
     }
-    lead(console, 14);
-    console.printInline(" You chant the spell and at the last word. The ");
-    console.printInline(monster.name);
-    console.printLine(kSpiritLiftedText);
+    beginMessage(console, 14);
+    sayAboutMonster(game, " You chant the spell and at the last word. The ", kSpiritLiftedText);
     monster.hitPoints = 0;
     game.player.magicPoints -= cost;
     console.waitForEnter();
@@ -107,39 +99,34 @@ CombatStep cast(Game& game, const SpellRow& row) {
             if (hero.hitPoints > hero.maxHitPoints) {
                 hero.hitPoints -= 1;
             }
-            lead(console, 11);
+            beginMessage(console, 11);
             console.printLine(
                 " Your body is covered in a blue light which makes you feel a bit better.");
             return CombatStep::ResumeCombat;
         case Spell::HealAll:
             hero.hitPoints = hero.maxHitPoints;
             hero.magicPoints -= row.cost;
-            lead(console, 11);
+            beginMessage(console, 11);
             console.printLine(" Your body is covered in a blue light which heals you all.");
             return CombatStep::ResumeCombat;
         case Spell::TurnUndead:
             return turnUndead(game, row.cost);
         case Spell::MagicMissile:
-            lead(console, 13);
-            console.printInline(" I magic dart of fire flys from your fingers towards the ");
-            console.printInline(monster.name);
-            console.printLine(" hitting him.");
+            beginMessage(console, 13);
+            sayAboutMonster(game, " I magic dart of fire flys from your fingers towards the ",
+                            " hitting him.");
             hero.magicPoints -= row.cost;
             monster.hitPoints -= static_cast<float>(game.dice.rollDie(6, 1));
             return CombatStep::MonsterWounded;
         case Spell::LightningBolt:
-            lead(console, 13);
-            console.printInline(kLightningText);
-            console.printInline(monster.name);
-            console.printLine(".");
+            beginMessage(console, 13);
+            sayAboutMonster(game, kLightningText, ".");
             hero.magicPoints -= row.cost;
             monster.hitPoints -= static_cast<float>(game.dice.rollDie(20, 3));
             return CombatStep::MonsterWounded;
         case Spell::Fireball:
-            lead(console, 13);
-            console.printInline(kFireballText);
-            console.printInline(monster.name);
-            console.printLine(" hitting him for 20 damage!");
+            beginMessage(console, 13);
+            sayAboutMonster(game, kFireballText, " hitting him for 20 damage!");
             hero.magicPoints -= row.cost;
             monster.hitPoints -= 20;
             return CombatStep::MonsterWounded;
@@ -158,12 +145,12 @@ CombatStep castSpell(Game& game) {
     } else if (className == "Cleric") {
         spells = kClericSpells;
     } else {
-        lead(console, 10);
+        beginMessage(console, 10);
         console.printLine(" You don't have the knowledge to cast spells!");
         return CombatStep::ResumeCombat;
     }
 
-    lead(console, 13);
+    beginMessage(console, 13);
     console.printLine(" Press the spells number to cast it. Press (0) for none.");
     const SpellRow* chosen = chooseSpell(game, spells);
     if (chosen == nullptr) {
@@ -171,7 +158,7 @@ CombatStep castSpell(Game& game) {
     }
     // The price is asked first, even for Turn Undead against the living.
     if (game.player.magicPoints < chosen->cost) {
-        lead(console, 10);
+        beginMessage(console, 10);
         console.printLine(" You don't enough magic points to cast that!");
         return CombatStep::ResumeCombat;
     }
