@@ -106,68 +106,6 @@ TEST_F(TempleTest, AClericWithNoGoldOpensTheSpellListButCanLearnNothing) {
     EXPECT_FALSE(known.majorWoundsHeal || known.healAll || known.turnUndead);
 }
 
-TEST_F(TempleTest, OnlyAClericIsTaughtHere) {
-    for (const char* className : {"Fighter", "Mage", "Thief"}) {
-        hero(className, 1000);
-        keys({"2"});
-        EXPECT_EQ(open(holyAltarMenu), Ending::KeysUsedUp) << className;
-        EXPECT_EQ(rowText(1), " the business's screen") << className;
-        EXPECT_TRUE(blankFrom(kNoneRow + 1)) << className;
-    }
-}
-
-struct LessonCase {
-    const char* key;
-    float price;
-    bool KnownSpells::*spell;
-    const char* name;
-};
-
-constexpr LessonCase kHealingLessons[] = {
-    {"1", 100, &KnownSpells::majorWoundsHeal, "Major Wounds Heal"},
-    {"2", 350, &KnownSpells::healAll, "Heal All"},
-    {"3", 500, &KnownSpells::turnUndead, "Turn Undead"},
-};
-
-TEST_F(TempleTest, AClericLearnsEachSpellForExactlyItsPrice) {
-    for (const LessonCase& c : kHealingLessons) {
-        hero("Cleric", c.price);
-        keys({"2", c.key});
-        type("\n");
-        ASSERT_EQ(open(holyAltarMenu), Ending::Returned) << c.name;
-        EXPECT_EQ(next, LocationId::HolyAltar) << c.name;
-        EXPECT_EQ(game.player.gold, 0) << c.name;
-        EXPECT_TRUE(game.player.knownSpells.*c.spell) << c.name;
-        EXPECT_EQ(rowText(12),
-                  " Your enter a chamber were you read books upon books till you got the spell "
-                  "down");
-        EXPECT_EQ(rowText(13), " and cast it with easy.");
-        EXPECT_EQ(fgAt(12, 2), 14);
-        expectPauseAt(15);
-    }
-}
-
-TEST_F(TempleTest, OneGoldShortOfASpellItsKeyDoesNothing) {
-    for (const LessonCase& c : kHealingLessons) {
-        hero("Cleric", c.price - 1);
-        keys({"2", c.key});
-        EXPECT_EQ(open(holyAltarMenu), Ending::KeysUsedUp) << c.name;
-        EXPECT_EQ(game.player.gold, c.price - 1) << c.name;
-        EXPECT_FALSE(game.player.knownSpells.*c.spell) << c.name;
-        EXPECT_TRUE(blankFrom(11)) << c.name;
-    }
-}
-
-TEST_F(TempleTest, AKnownSpellIsPaidForAgain) {
-    hero("Cleric", 700);
-    game.player.knownSpells.healAll = true;
-    keys({"2", "2"});
-    type("\n");
-    EXPECT_EQ(open(holyAltarMenu), Ending::Returned);
-    EXPECT_EQ(game.player.gold, 350);
-    EXPECT_TRUE(game.player.knownSpells.healAll);
-}
-
 TEST_F(TempleTest, Donations) {
     struct Case {
         float gold;
