@@ -6,23 +6,6 @@
 
 namespace bench {
 
-namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
 VtScreen::VtScreen() = default;
 
 int VtScreen::param(std::size_t index, int fallback) const {
@@ -403,7 +386,7 @@ void VtScreen::sgr() {
 std::string VtScreen::rowText(int row) const {
     std::string out;
     for (const Cell& cell : cells_[static_cast<std::size_t>(row)]) {
-        appendUtf8(out, cell.ch);
+        wyrm::appendUtf8(out, cell.ch);
     }
     return out;
 }

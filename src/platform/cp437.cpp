@@ -42,8 +42,6 @@ char asciiFor(std::uint8_t ch) {
     }
 }
 
-namespace {
-
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -56,8 +54,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 std::string frameText(const Frame& frame, bool unicode) {
     std::string text;

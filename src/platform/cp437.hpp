@@ -21,6 +21,8 @@ inline constexpr std::uint8_t kFullBlock = 219;
 [[nodiscard]] char32_t unicodeFor(std::uint8_t ch);
 // A plain ASCII stand-in, for terminals that cannot show the Unicode one.
 [[nodiscard]] char asciiFor(std::uint8_t ch);
+// Appends the character in UTF-8 (the game's characters all fit in three bytes).
+void appendUtf8(std::string& out, char32_t c);
 // The rows of a frame as text, trailing blanks and blank rows dropped: UTF-8,
 // or with the ASCII stand-ins where the terminal cannot show Unicode.
 [[nodiscard]] std::string frameText(const Frame& frame, bool unicode = true);
