@@ -2,33 +2,14 @@
 // as in the first turn.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "combat/combat.hpp"
-#include "platform/scripted_terminal.hpp"
+#include "support/depth_probe.hpp"
 #include "support/fixture.hpp"
 
 namespace wyrm {
 namespace {
 
-// Notes how deep the stack is each time the game waits for a key.
-class DepthProbeTerminal : public ScriptedTerminal {
-  public:
-    std::string readKey() override {
-        const char probe = 0;
-        const auto depth = reinterpret_cast<std::uintptr_t>(&probe);
-        lowest_ = std::min(lowest_, depth);
-        highest_ = std::max(highest_, depth);
-        return ScriptedTerminal::readKey();
-    }
-    [[nodiscard]] std::uintptr_t spread() const { return highest_ - lowest_; }
-
-  private:
-    std::uintptr_t lowest_ = std::numeric_limits<std::uintptr_t>::max();
-    std::uintptr_t highest_ = 0;
-};
+using testing::DepthProbeTerminal;
 
 TEST(CombatLongFightTest, ThousandsOfTurnsDoNotGrowTheStack) {
     DepthProbeTerminal terminal;
