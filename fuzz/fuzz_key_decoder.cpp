@@ -42,12 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // arrive and how long the terminal stayed quiet after them.
     wyrm::KeyDecoder decoder;
     std::size_t at = 0;
+    std::chrono::milliseconds idle{0};
     while (at < size) {
         const std::uint8_t control = data[at++];
         const std::size_t take = std::min<std::size_t>(control & 0x0F, size - at);
-        decoder.feed(bytes.substr(at, take));
+        // Sometimes the reader was too busy to ask for keys in between.
+        if ((control & 0x0F) == 0x0F) {
+            idle += std::chrono::milliseconds(40);
+        }
+        decoder.feed(bytes.substr(at, take), idle);
         at += take;
-        const auto idle = std::chrono::milliseconds((control >> 4) * 5);
+        idle = std::chrono::milliseconds((control >> 4) * 5);
+        if ((control & 0x0F) == 0x0F) {
+            continue;
+        }
         while (auto key = decoder.next(idle)) {
             check(*key);
         }

@@ -123,6 +123,21 @@ TEST(KeyDecoder, EscapeBeforeOtherKeys) {
     EXPECT_EQ(keysOf("\x1b\x1b"), (std::vector<std::string>{key::kEscape, key::kEscape}));
 }
 
+TEST(KeyDecoder, BytesTypedApartStayApartWhenReadLate) {
+    // The game was busy (drawing the title) while Escape and, a moment
+    // later, space were typed: each was fed in its own time, but no key was
+    // asked for until both were held.
+    KeyDecoder decoder;
+    decoder.feed("\x1b", 200ms);
+    decoder.feed(" ", 200ms);
+    decoder.feed("\x1b[", 200ms);
+    decoder.feed("A", 1ms);  // the rest of a cursor key, sent at once
+    EXPECT_EQ(decoder.next(0ms), key::kEscape);
+    EXPECT_EQ(decoder.next(0ms), " ");
+    EXPECT_EQ(decoder.next(0ms), key::scan(72));
+    EXPECT_FALSE(decoder.waiting());
+}
+
 TEST(KeyDecoder, BrokenOrUnknownSequencesNeverBecomeCommandLetters) {
     // Cut short by the wait, interrupted by a control byte, or unknown:
     // whatever is dropped, no letter of the sequence comes out as a key.

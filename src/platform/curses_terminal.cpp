@@ -316,8 +316,10 @@ struct CursesTerminal::State {
             }
             throw InputClosed("the terminal cannot be read");
         }
-        decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        lastByte = Clock::now();
+        const auto now = Clock::now();
+        decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)),
+                     std::chrono::duration_cast<std::chrono::milliseconds>(now - lastByte));
+        lastByte = now;
     }
 };
 
@@ -392,10 +394,15 @@ std::string CursesTerminal::readKey() {
 }
 
 void CursesTerminal::pause(std::chrono::milliseconds duration) {
+    // Keys typed meanwhile are read as they come, so that each keeps its own
+    // moment (an Escape and a space typed apart stay two keys); they wait
+    // in order for the next readKey.
     const auto until = Clock::now() + duration;
     for (auto now = Clock::now(); now < until; now = Clock::now()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-        (void)state_->wait(static_cast<int>(std::max<std::int64_t>(left.count(), 1)), false);
+        if (state_->wait(static_cast<int>(std::max<std::int64_t>(left.count(), 1)), true)) {
+            state_->readInput();
+        }
     }
 }
 

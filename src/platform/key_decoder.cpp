@@ -281,9 +281,27 @@ DecodedKey decodeKey(std::string_view bytes, bool timedOut) {
     return keyOf(1, std::string(1, bytes[0]));
 }
 
+void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds idle) {
+    if (idle >= kEscapeWait) {
+        while (auto key = decodeHeld(true)) {
+            settled_.push_back(std::move(*key));
+        }
+    }
+    bytes_.append(bytes);
+}
+
 std::optional<std::string> KeyDecoder::next(std::chrono::milliseconds idle) {
+    if (!settled_.empty()) {
+        std::string key = std::move(settled_.front());
+        settled_.pop_front();
+        return key;
+    }
+    return decodeHeld(idle >= kEscapeWait);
+}
+
+std::optional<std::string> KeyDecoder::decodeHeld(bool timedOut) {
     while (!bytes_.empty()) {
-        DecodedKey decoded = decodeKey(bytes_, idle >= kEscapeWait);
+        DecodedKey decoded = decodeKey(bytes_, timedOut);
         if (decoded.kind == DecodedKey::Kind::Incomplete) {
             return std::nullopt;
         }

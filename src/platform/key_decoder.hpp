@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,17 +37,27 @@ struct DecodedKey {
 // Keeps the bytes read from a terminal and hands them out as key texts.
 class KeyDecoder {
   public:
-    void feed(std::string_view bytes) { bytes_.append(bytes); }
+    // Takes bytes just read. `idle` is how long no byte had arrived before
+    // them: bytes held that long are settled first, so an Escape typed well
+    // before a space stays the Escape key even when the game read neither in
+    // time (they would otherwise look like one Alt-space).
+    void feed(std::string_view bytes, std::chrono::milliseconds idle = {});
     // The next key, if the bytes held make one. `idle` is the time since the
     // last byte arrived.
     [[nodiscard]] std::optional<std::string> next(std::chrono::milliseconds idle);
     // True when bytes are held that may still become a key: the reader
     // should wait at most kEscapeWait for more before asking again.
     [[nodiscard]] bool waiting() const { return !bytes_.empty(); }
-    void clear() { bytes_.clear(); }
+    void clear() {
+        bytes_.clear();
+        settled_.clear();
+    }
 
   private:
+    [[nodiscard]] std::optional<std::string> decodeHeld(bool timedOut);
+
     std::string bytes_;
+    std::deque<std::string> settled_;  // keys decoded ahead of their turn, in order
 };
 
 }  // namespace wyrm

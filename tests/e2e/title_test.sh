@@ -86,4 +86,18 @@ wait_for "Enter your name adventurer:" 5 || fail "no name prompt after the space
 if tmux_ capture-pane -e -p | grep -qE $'\e\\[([0-9]+;)*4[1-7](;[0-9]+)*m'; then
     fail "the name prompt does not stand on black"
 fi
+
+# Typed while the picture draws: Escape, then a moment later the space bar.
+# Both stay queued as two keys, so the space ends the wait once the
+# drawing is done, with no further key.
+tmux_ kill-session
+tmux_ new-session -d -x 80 -y 25 "exec '$BIN'" || fail "tmux did not start again"
+tmux_ set-option -s escape-time 0
+sleep 0.2
+tmux_ send-keys Escape
+sleep 0.2
+tmux_ send-keys Space
+screen | grep -qF '[space bar]' && fail "the title finished before the keys were typed"
+wait_for "Enter your name adventurer:" 10 ||
+    fail "the space typed after Escape during the drawing was lost"
 echo "PASS"
