@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "console/line_parser.hpp"
 
@@ -60,6 +61,30 @@ TEST(ParseNumberLine, RefusedLines) {
     for (const std::string line : {"abc", "12abc", "1 2", "-", ".", "+-1", "1e5", "1,000", "--5",
                                    "1..2", fortyDigits.c_str()}) {
         EXPECT_FALSE(parseNumberLine(line).has_value()) << line;
+    }
+}
+
+TEST(ParseNumberLine, TheWholeNumberRuleLooksAtTheNumberAsTyped) {
+    struct Case {
+        const char* line;
+        std::optional<float> value;
+    };
+    const Case cases[] = {
+        {"", 0.0F},
+        {"0", 0.0F},
+        {"-0", 0.0F},
+        {"80", 80.0F},
+        {"50.", 50.0F},
+        {"+5", 5.0F},
+        {"-100", std::nullopt},
+        {"2.5", std::nullopt},
+        {"-0.5", std::nullopt},
+        // Fractions that single precision would round to a whole number.
+        {"5.00000001", std::nullopt},
+        {"0.99999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseNumberLine(c.line, NumberRule::WholeNotNegative), c.value) << c.line;
     }
 }
 

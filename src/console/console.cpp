@@ -1,6 +1,5 @@
 #include "console/console.hpp"
 
-#include <cmath>
 #include <vector>
 
 #include "console/line_parser.hpp"
@@ -112,10 +111,7 @@ std::string Console::readLine(std::string_view prompt) {
 float Console::readNumber(std::string_view prompt, NumberRule rule) {
     for (;;) {
         screen_.print(prompt);
-        const auto value = parseNumberLine(typeLine());
-        const bool allowed = value && (rule == NumberRule::AnyNumber ||
-                                       (*value >= 0 && std::floor(*value) == *value));
-        if (allowed) {
+        if (const auto value = parseNumberLine(typeLine(), rule)) {
             return *value;
         }
         refuse();

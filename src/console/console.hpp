@@ -4,16 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/line_parser.hpp"
 #include "console/screen.hpp"
 #include "platform/terminal.hpp"
 
 namespace wyrm {
-
-// What a number answer must be, beyond being a number.
-enum class NumberRule {
-    AnyNumber,         // sign and fraction allowed
-    WholeNotNegative,  // 0, 1, 2, ...
-};
 
 // The game's text console: it draws into the screen model and reads keys
 // and typed lines through a terminal, which it lets show the model each

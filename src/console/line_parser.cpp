@@ -47,7 +47,7 @@ std::optional<std::string> parseTextLine(std::string_view line) {
     return std::string(rest);
 }
 
-std::optional<float> parseNumberLine(std::string_view line) {
+std::optional<float> parseNumberLine(std::string_view line, NumberRule rule) {
     std::size_t at = skipBlanks(line, 0);
     if (at == line.size()) {
         return 0.0F;
@@ -74,6 +74,9 @@ std::optional<float> parseNumberLine(std::string_view line) {
     const std::string number(line.substr(start, at - start));
     const double value = std::strtod(number.c_str(), nullptr);
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    if (rule == NumberRule::WholeNotNegative && (value < 0 || std::floor(value) != value)) {
         return std::nullopt;
     }
     const auto result = static_cast<float>(value);
