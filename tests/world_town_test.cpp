@@ -192,6 +192,19 @@ TEST_F(TownTest, TheMayorEndsTheGameFrom2000Experience) {
     EXPECT_EQ(rowText(2), " Thank You for playing Veltrane's Wyrmdelve Game!!!");
 }
 
+TEST_F(TownTest, BAtEachBusinessOpensItsMenuAndZeroLeadsBackToIt) {
+    for (const L business : {L::ArmorShop, L::WeaponShop, L::HolyAltar, L::MysticCandle}) {
+        SCOPED_TRACE(static_cast<int>(business));
+        const int legendRow = legendRowOf(business);
+        keys({"b", "0"});
+        ASSERT_EQ(enter(business), Ending::Returned);
+        EXPECT_EQ(next, business);
+        EXPECT_EQ(rowText(legendRow + 2),
+                  " Please enter the number of the item you wish to purschase.");
+        EXPECT_EQ(rowText(legendRow + 3), " Press 0 to for none.");
+    }
+}
+
 TEST_F(TownTest, TheConstructionNoticeShowsOnEveryEntryAndRedrawOfTheStairwell) {
     const auto expectNotice = [&] {
         ASSERT_EQ(enter(L::Stairwell), Ending::KeysUsedUp);
