@@ -6,7 +6,6 @@
 #include "core/game.hpp"
 #include "game/command_line.hpp"
 #include "game/flow.hpp"
-#include "platform/cp437.hpp"
 #include "platform/curses_terminal.hpp"
 
 namespace {
@@ -31,10 +30,11 @@ int play(wyrm::CursesTerminal& terminal) {
     } catch (const EndRequested& request) {
         status = 128 + request.signal();
     }
-    terminal.close();
     if (status == 0) {
         // The farewell stays on the player's terminal after the program ends.
-        std::fputs(frameText(console.screen().frame(), terminal.unicode()).c_str(), stdout);
+        terminal.closeLeaving(console.screen().frame());
+    } else {
+        terminal.close();
     }
     return status;
 }

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -352,6 +353,13 @@ CursesTerminal::~CursesTerminal() {
     close();
 }
 
+void CursesTerminal::closeLeaving(const Frame& frame) {
+    const std::string clearScreen = capability("clear");
+    close();
+    std::fputs((clearScreen + frameText(frame, state_->unicode)).c_str(), stdout);
+    std::fflush(stdout);
+}
+
 void CursesTerminal::close() {
     if (state_->open) {
         curs_set(1);
@@ -359,10 +367,6 @@ void CursesTerminal::close() {
         SignalWatch::disarmCrashRestore();
         state_->open = false;
     }
-}
-
-bool CursesTerminal::unicode() const {
-    return state_->unicode;
 }
 
 void CursesTerminal::present(const Frame& frame) {

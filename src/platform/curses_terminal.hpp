@@ -33,8 +33,11 @@ class CursesTerminal : public Terminal {
 
     // Leaves full-screen mode and gives the terminal back as it was found.
     void close();
-    // True when the terminal shows Unicode; otherwise plain ASCII is sent.
-    [[nodiscard]] bool unicode() const;
+    // Closes, then leaves the frame on the terminal as plain text from the
+    // top left corner of a cleared screen (the farewell stays where the
+    // player saw it, whether or not the terminal had a screen of its own
+    // for the game).
+    void closeLeaving(const Frame& frame);
 
   private:
     struct State;

@@ -35,5 +35,5 @@ done
 [ -n "$died" ] || fail "the hero never died"
 expect_status 0
 expect_modes_restored
-shows "Thank You for playing Veltrane's Wyrmdelve Game!!!" || fail "no farewell after the death"
+expect_farewell_left
 echo ok

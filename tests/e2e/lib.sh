@@ -101,6 +101,17 @@ wait_for() {
 
 shows() { screen | grep -qF -- "$1"; }
 
+# expect_farewell_left: after the game, the terminal shows what its last
+# screen showed: a blank row 1, the farewell on row 2 and nothing else.
+expect_farewell_left() {
+    local shown
+    shown=$(screen)
+    [ -z "$(sed -n 1p <<<"$shown")" ] &&
+        [ "$(sed -n 2p <<<"$shown")" = " Thank You for playing Veltrane's Wyrmdelve Game!!!" ] &&
+        [ -z "$(sed -n '3,$p' <<<"$shown" | tr -d ' \n')" ] ||
+        fail "the farewell is not left on row 2 of an otherwise blank screen"
+}
+
 keys() { tm send-keys "$@"; }
 
 # wait_for_exit [seconds]: until the game has ended; prints its status.

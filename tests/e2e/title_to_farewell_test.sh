@@ -2,9 +2,13 @@
 # the game has ended and given the terminal back as it found it.
 source "$(dirname "$0")/lib.sh"
 
-start_game TERM=xterm-256color LANG=C.UTF-8
-play_to "Thank You for playing Veltrane's Wyrmdelve Game!!!"
-expect_status 0
-expect_modes_restored
-shows "Thank You for playing Veltrane's Wyrmdelve Game!!!" || fail "the farewell did not stay"
+# With a screen of its own for the game (xterm) and without one (the Linux
+# console), the farewell is left where the player saw it.
+for term in xterm-256color linux; do
+    start_game TERM=$term LANG=C.UTF-8
+    play_to "Thank You for playing Veltrane's Wyrmdelve Game!!!"
+    expect_status 0
+    expect_modes_restored
+    expect_farewell_left
+done
 echo ok

@@ -10,7 +10,7 @@ for where in "Enter your name adventurer:" "Press [K]eep OR [R]e-roll."; do
     keys C-c
     expect_status 0
     expect_modes_restored
-    shows "Thank You for playing Veltrane's Wyrmdelve Game!!!" || fail "Ctrl-C showed no farewell"
+    expect_farewell_left
 done
 
 for signal in TERM HUP SEGV ABRT; do
