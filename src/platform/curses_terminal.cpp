@@ -1,5 +1,6 @@
 #include "platform/curses_terminal.hpp"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -31,10 +32,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Asks the C library for the locale's character set rather than reading the
+// locale's name, which may spell it "UTF-8", "utf-8", "utf8" or not at all.
 bool localeIsUtf8() {
-    const char* codeset = std::setlocale(LC_CTYPE, nullptr);
-    return codeset != nullptr &&
-           (std::strstr(codeset, "UTF-8") != nullptr || std::strstr(codeset, "utf8") != nullptr);
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
 // Refuses, in one line, to run where the game cannot be shown. Runs before

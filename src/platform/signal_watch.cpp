@@ -16,7 +16,8 @@ namespace {
 // Signals answered by the key reader.
 constexpr std::array kWatched{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 // Signals that end the program at once; the terminal is put back first.
-constexpr std::array kCrashes{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// SIGQUIT (Ctrl-\) is among them: it asks for a core dump, as a crash does.
+constexpr std::array kCrashes{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 // Signals a caller may have set to be ignored (nohup, a background job):
 // they stay ignored.
 bool keepsIgnored(int signal) {

@@ -31,4 +31,15 @@ for term in xterm-256color xterm linux; do
         fail "$term, LANG=C: bytes beyond ASCII reached the terminal"
     grep -q 'M-' "$WORK/output" && fail "$term, LANG=C: M- spellings reached the terminal"
 done
+
+# A UTF-8 locale, however its name spells the character set, shows the
+# gatehouse's blocks as themselves.
+locale -a 2>/dev/null | grep -qx 'C.utf8' || fail "this machine has no C.utf8 locale"
+for spelling in C.UTF-8 C.utf-8 C.utf8; do
+    start_game TERM=xterm-256color LC_ALL= LANG=$spelling
+    wait_for "[space bar]"
+    shows "█" || fail "LANG=$spelling: the gatehouse is drawn without its blocks"
+    keys C-c
+    expect_status 0
+done
 echo ok

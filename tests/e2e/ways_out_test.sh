@@ -13,7 +13,7 @@ for where in "Enter your name adventurer:" "Press [K]eep OR [R]e-roll."; do
     expect_farewell_left
 done
 
-for signal in TERM HUP SEGV ABRT; do
+for signal in TERM HUP SEGV ABRT QUIT; do
     start_game TERM=xterm-256color
     play_to "Press [K]eep OR [R]e-roll."
     kill -s "$signal" "$(game_pid)"
@@ -21,18 +21,37 @@ for signal in TERM HUP SEGV ABRT; do
     expect_modes_restored
 done
 
+# Ctrl-\ at the Town Square: the game dies by SIGQUIT, the terminal restored.
+start_game TERM=xterm-256color
+play_to "Town Square"
+keys 'C-\'
+expect_status $((128 + $(kill -l QUIT)))
+expect_modes_restored
+
 # The terminal goes away while hang-ups are ignored: the game must notice
-# the dead terminal by itself and end at once instead of spinning.
+# the dead terminal by itself and end at once instead of spinning, whether
+# it waits for a key or is drawing the title. Gives it the tenths of a
+# second allowed.
+expect_gone_within() {
+    local pid=$1 tenths=$2
+    for _ in $(seq $((tenths * 2))); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    kill -9 "$pid" 2>/dev/null
+    fail "the game lives on after its terminal went away"
+}
 IGNORE_HUP=1 start_game TERM=xterm-256color
 play_to "Enter your name adventurer:"
 pid=$(game_pid)
 tm kill-server
-for _ in $(seq 40); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$pid" 2>/dev/null; then
-    kill -9 "$pid"
-    fail "the game lives on after its terminal went away"
-fi
+expect_gone_within "$pid" 20
+
+# The title takes about one and a half seconds to draw: the game must not
+# draw it to the end for nobody.
+IGNORE_HUP=1 start_game TERM=xterm-256color
+pid=$(game_pid)
+sleep 0.1
+tm kill-server
+expect_gone_within "$pid" 5
 echo ok
