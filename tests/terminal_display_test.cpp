@@ -79,5 +79,27 @@ TEST(FrameText, PlainAsciiWhereTheTerminalCannotShowUnicode) {
     }
 }
 
+TEST(FrameText, ColouredRunsOfTextWithBlanksInTheTerminalsOwnColours) {
+    Frame frame;
+    const auto put = [&](std::size_t row, std::size_t column, const char* text, std::uint8_t fg) {
+        for (; *text != '\0'; ++text, ++column) {
+            frame.cells[row][column] =
+                Cell{.ch = static_cast<std::uint8_t>(*text), .fg = fg, .bg = 0};
+        }
+    };
+    put(1, 1, "Thank You", 15);
+    put(1, 11, "!!", 12);
+    put(1, 13, "?", 12);
+    put(3, 0, "x", 2);
+    const ColourCodes codes{
+        .start =
+            [](std::uint8_t fg, std::uint8_t bg) {
+                return "<" + std::to_string(fg) + "," + std::to_string(bg) + ">";
+            },
+        .reset = "</>",
+    };
+    EXPECT_EQ(frameText(frame, true, &codes), "\n <15,0>Thank You </><12,0>!!?</>\n\n<2,0>x</>\n");
+}
+
 }  // namespace
 }  // namespace wyrm

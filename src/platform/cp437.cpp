@@ -55,7 +55,7 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string frameText(const Frame& frame, bool unicode) {
+std::string frameText(const Frame& frame, bool unicode, const ColourCodes* codes) {
     std::string text;
     std::size_t keep = 0;  // length of text up to the last row that shows something
     for (const auto& row : frame.cells) {
@@ -63,12 +63,32 @@ std::string frameText(const Frame& frame, bool unicode) {
         while (end > 0 && row[end - 1].ch == ' ') {
             --end;
         }
+        const Cell* runColour = nullptr;  // the colours of the run being written
         for (std::size_t c = 0; c < end; ++c) {
-            if (unicode) {
-                appendUtf8(text, unicodeFor(row[c].ch));
-            } else {
-                text += asciiFor(row[c].ch);
+            const Cell& cell = row[c];
+            if (codes != nullptr) {
+                // Only a blank's background shows: blanks on the run's
+                // background go on with it, so a line of words is one run.
+                const bool blank = cell.ch == ' ';
+                const bool sameColours = runColour != nullptr && runColour->bg == cell.bg &&
+                                         (blank || runColour->fg == cell.fg);
+                if (runColour != nullptr && !sameColours) {
+                    text += codes->reset;
+                    runColour = nullptr;
+                }
+                if (!blank && runColour == nullptr) {
+                    text += codes->start(cell.fg, cell.bg);
+                    runColour = &cell;
+                }
             }
+            if (unicode) {
+                appendUtf8(text, unicodeFor(cell.ch));
+            } else {
+                text += asciiFor(cell.ch);
+            }
+        }
+        if (runColour != nullptr) {
+            text += codes->reset;
         }
         text += '\n';
         if (end > 0) {

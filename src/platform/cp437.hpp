@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/frame.hpp"
@@ -23,8 +24,18 @@ inline constexpr std::uint8_t kFullBlock = 219;
 [[nodiscard]] char asciiFor(std::uint8_t ch);
 // Appends the character in UTF-8 (the game's characters all fit in three bytes).
 void appendUtf8(std::string& out, char32_t c);
+// How a terminal is told the colours of text written to it plainly.
+struct ColourCodes {
+    std::function<std::string(std::uint8_t fg, std::uint8_t bg)> start;
+    std::string reset;
+};
+
 // The rows of a frame as text, trailing blanks and blank rows dropped: UTF-8,
-// or with the ASCII stand-ins where the terminal cannot show Unicode.
-[[nodiscard]] std::string frameText(const Frame& frame, bool unicode = true);
+// or with the ASCII stand-ins where the terminal cannot show Unicode. With
+// colour codes, each run of text starts in its colours and ends with the
+// reset, so blanks before text and at the ends of rows stay in the
+// terminal's own colours.
+[[nodiscard]] std::string frameText(const Frame& frame, bool unicode = true,
+                                    const ColourCodes* codes = nullptr);
 
 }  // namespace wyrm

@@ -69,12 +69,12 @@ void checkTerminal() {
     }
 }
 
-// A terminfo string without its padding marks ("$<5>"), or nothing.
-std::string capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
-        return {};
-    }
+bool present(const char* value) {
+    return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+// A terminfo string without its padding marks ("$<5>").
+std::string withoutPadding(const char* value) {
     std::string text;
     for (const char* p = value; *p != '\0'; ++p) {
         if (p[0] == '$' && p[1] == '<') {
@@ -87,6 +87,18 @@ std::string capability(const char* name) {
         text += *p;
     }
     return text;
+}
+
+// A terminfo string, or nothing where the terminal lacks it.
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    return present(value) ? withoutPadding(value) : std::string();
+}
+
+// A terminfo string that takes one number (a colour), or nothing.
+std::string capability(const char* name, int number) {
+    const char* value = tigetstr(name);
+    return present(value) ? withoutPadding(tiparm(value, number)) : std::string();
 }
 
 }  // namespace
@@ -356,9 +368,23 @@ CursesTerminal::~CursesTerminal() {
 }
 
 void CursesTerminal::closeLeaving(const Frame& frame) {
-    const std::string clearScreen = capability("clear");
+    const State& s = *state_;
+    const std::string reset = capability("sgr0");
+    const ColourCodes codes{
+        .start =
+            [&](std::uint8_t fg, std::uint8_t bg) {
+                const TerminalColour colour = terminalColourFor(fg, bg, s.sixteenColours);
+                return reset + (colour.bold ? capability("bold") : "") +
+                       (colour.dim ? capability("dim") : "") +
+                       capability("setaf", colour.foreground) +
+                       capability("setab", colour.background);
+            },
+        .reset = reset,
+    };
+    const std::string text =
+        capability("clear") + frameText(frame, s.unicode, s.colours ? &codes : nullptr);
     close();
-    std::fputs((clearScreen + frameText(frame, state_->unicode)).c_str(), stdout);
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
 }
 

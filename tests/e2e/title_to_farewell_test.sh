@@ -10,5 +10,9 @@ for term in xterm-256color linux; do
     expect_status 0
     expect_modes_restored
     expect_farewell_left
+    # In white, as the game showed it: bright white, or bold light grey
+    # where the terminal has only eight colours.
+    screen_with_colours | sed -n 2p | grep -qE $'\e\\[(97|1m\e\\[37)m(\e\\[40m)?Thank You' ||
+        fail "$term: the farewell left on the terminal is not white"
 done
 echo ok
