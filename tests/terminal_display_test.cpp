@@ -34,6 +34,9 @@ TEST(TerminalColours, DarkGreyNeverVanishesOnBlack) {
         EXPECT_NE(grey.foreground, grey.background) << sixteen;
     }
     EXPECT_TRUE(terminalColourFor(8, 0, false).dim);
+    // Where dim cannot be shown with colours, bold shows as bright.
+    EXPECT_EQ(terminalColourFor(8, 0, false, false),
+              (TerminalColour{.foreground = 0, .background = 0, .bold = true}));
 }
 
 TEST(SizeNotice, TellsTheSizeNeededAndTheSizeThereIs) {

@@ -69,7 +69,7 @@ void checkTerminal() {
     }
 }
 
-bool present(const char* value) {
+bool isCapability(const char* value) {
     return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
@@ -92,13 +92,13 @@ std::string withoutPadding(const char* value) {
 // A terminfo string, or nothing where the terminal lacks it.
 std::string capability(const char* name) {
     const char* value = tigetstr(name);
-    return present(value) ? withoutPadding(value) : std::string();
+    return isCapability(value) ? withoutPadding(value) : std::string();
 }
 
 // A terminfo string that takes one number (a colour), or nothing.
 std::string capability(const char* name, int number) {
     const char* value = tigetstr(name);
-    return present(value) ? withoutPadding(tiparm(value, number)) : std::string();
+    return isCapability(value) ? withoutPadding(tiparm(value, number)) : std::string();
 }
 
 }  // namespace
@@ -110,6 +110,7 @@ struct CursesTerminal::State {
     bool open = false;
     bool unicode = false;
     bool sixteenColours = false;
+    bool dimShows = true;  // dim can go with colours (see terminalColourFor)
     bool colours = false;
     KeyDecoder decoder;
     Clock::time_point lastByte{};
@@ -128,10 +129,14 @@ struct CursesTerminal::State {
         }
         // 63 pairs cover every dark foreground on every background; black on
         // black, which shows nothing, is drawn as a blank in the pair of
-        // light grey on black.
-        const int fg = (cell.fg == 8 ? 7 : cell.fg & 7);
+        // light grey on black. Dark grey drawn as bold black on black needs
+        // the 64th: pair 0, made black on black for it.
+        const int fg = (cell.fg == 8 ? (dimShows ? 7 : 0) : cell.fg & 7);
         const int index = fg * 8 + (cell.bg & 7);
-        return static_cast<short>(index == 0 ? 7 * 8 : index);
+        if (index == 0) {
+            return static_cast<short>(cell.fg == 8 ? 0 : 7 * 8);
+        }
+        return static_cast<short>(index);
     }
 
     void initColours() {
@@ -141,6 +146,13 @@ struct CursesTerminal::State {
         start_color();
         colours = true;
         sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
+        // The terminal names the attributes it cannot show with colours;
+        // 16 there is dim.
+        const int noColourWith = tigetnum("ncv");
+        dimShows = isCapability(tigetstr("dim")) && (noColourWith < 0 || (noColourWith & 16) == 0);
+        if (!sixteenColours && !dimShows) {
+            assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+        }
         for (int fg = 0; fg < (sixteenColours ? 16 : 8); ++fg) {
             for (int bg = 0; bg < 8; ++bg) {
                 const Cell cell{.ch = ' ',
@@ -150,7 +162,8 @@ struct CursesTerminal::State {
                 if (pair == 0 || (!sixteenColours && fg == 0 && bg == 0)) {
                     continue;
                 }
-                const TerminalColour colour = terminalColourFor(cell.fg, cell.bg, sixteenColours);
+                const TerminalColour colour =
+                    terminalColourFor(cell.fg, cell.bg, sixteenColours, dimShows);
                 init_pair(pair, colour.foreground, colour.background);
             }
         }
@@ -179,7 +192,7 @@ struct CursesTerminal::State {
     void drawCell(int r, int c, const Cell& cell) {
         wchar_t text[2] = {L' ', L'\0'};
         attr_t attributes = A_NORMAL;
-        const TerminalColour colour = terminalColourFor(cell.fg, cell.bg, sixteenColours);
+        const TerminalColour colour = terminalColourFor(cell.fg, cell.bg, sixteenColours, dimShows);
         if (colours) {
             attributes |= colour.bold ? A_BOLD : A_NORMAL;
             attributes |= colour.dim ? A_DIM : A_NORMAL;
@@ -205,6 +218,7 @@ struct CursesTerminal::State {
         if (tooSmall()) {
             if (!noticeShown) {
                 erase();
+                attrset(COLOR_PAIR(pairFor(Cell{})));  // light grey on black
                 const auto notice = sizeNotice(COLS, LINES);
                 for (std::size_t i = 0; i < notice.size(); ++i) {
                     mvaddnstr(static_cast<int>(i), 0, notice[i].c_str(),
@@ -373,7 +387,8 @@ void CursesTerminal::closeLeaving(const Frame& frame) {
     const ColourCodes codes{
         .start =
             [&](std::uint8_t fg, std::uint8_t bg) {
-                const TerminalColour colour = terminalColourFor(fg, bg, s.sixteenColours);
+                const TerminalColour colour =
+                    terminalColourFor(fg, bg, s.sixteenColours, s.dimShows);
                 return reset + (colour.bold ? capability("bold") : "") +
                        (colour.dim ? capability("dim") : "") +
                        capability("setaf", colour.foreground) +

@@ -3,7 +3,7 @@
 namespace wyrm {
 
 TerminalColour terminalColourFor(std::uint8_t foreground, std::uint8_t background,
-                                 bool sixteenColours) {
+                                 bool sixteenColours, bool dimShows) {
     const short dark = kAnsiForPc[foreground & 7U];
     TerminalColour colour{.foreground = dark, .background = kAnsiForPc[background & 7U]};
     if (foreground < 8) {
@@ -11,7 +11,7 @@ TerminalColour terminalColourFor(std::uint8_t foreground, std::uint8_t backgroun
     }
     if (sixteenColours) {
         colour.foreground = static_cast<short>(dark + 8);
-    } else if (foreground == 8) {
+    } else if (foreground == 8 && dimShows) {
         colour.foreground = kAnsiForPc[7];
         colour.dim = true;
     } else {

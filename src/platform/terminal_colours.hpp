@@ -23,7 +23,9 @@ inline constexpr std::array<short, 8> kAnsiForPc{0, 4, 2, 6, 1, 5, 3, 7};
 // With 8, a bright colour is its dark one drawn bold; dark grey (PC 8) is
 // light grey drawn dim instead, because bold black stays black, so invisible
 // on black, on the many terminals that show bold as a heavier font only.
+// Where dim cannot go with colours (`dimShows` false: the Linux console,
+// which shows bold as bright), dark grey is bold black.
 [[nodiscard]] TerminalColour terminalColourFor(std::uint8_t foreground, std::uint8_t background,
-                                               bool sixteenColours);
+                                               bool sixteenColours, bool dimShows = true);
 
 }  // namespace wyrm

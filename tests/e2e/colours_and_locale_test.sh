@@ -1,15 +1,30 @@
 # The 8-colour terminal draws the bright colours as their dark ones in bold
-# (never asking for colours it lacks); a 256-colour one uses the bright
-# colours. Where the locale is not UTF-8 only plain ASCII reaches the
+# (never asking for colours it lacks), and dark grey so that it shows; a
+# 256-colour one uses the bright colours. Where the locale is not UTF-8 only plain ASCII reaches the
 # terminal: no raw bytes, no "M-" spellings.
 source "$(dirname "$0")/lib.sh"
 
-start_game TERM=xterm
+start_game TERM=xterm LANG=C.UTF-8
 play_to "Press [K]eep OR [R]e-roll."
 colours=$(screen_with_colours)
 grep -q $'\e\[1m\e\[33m[ ]*Tester' <<<"$colours" || fail "8 colours: yellow is not bold brown"
 grep -q $'\e\[9[0-7]m' <<<"$colours" && fail "8 colours: a bright colour was sent"
 grep -q $'\e\[38;5;' <<<"$colours" && fail "8 colours: a 256-colour code was sent"
+keys C-c
+expect_status 0
+expect_modes_restored
+
+# Dark grey (the gatehouse's tower) stands apart from the light grey wall:
+# dim light grey where the terminal can show dim with colours, bold black
+# on the Linux console, which cannot but shows bold as bright.
+start_game TERM=xterm LANG=C.UTF-8
+wait_for "[space bar]"
+grep -q $'\e\[2m\e\[37m█' <<<"$(screen_with_colours)" || fail "xterm: the tower is not dim light grey"
+keys C-c
+expect_status 0
+start_game TERM=linux LANG=C.UTF-8
+wait_for "[space bar]"
+grep -q $'\e\[1m\e\[30m█' <<<"$(screen_with_colours)" || fail "linux: the tower is not bold black"
 keys C-c
 expect_status 0
 expect_modes_restored
