@@ -205,6 +205,43 @@ TEST_F(TownTest, BAtEachBusinessOpensItsMenuAndZeroLeadsBackToIt) {
     }
 }
 
+TEST_F(TownTest, EveryBusinessMessageAndItsPauseKeepTheTitleOnTheScreen) {
+    struct Case {
+        L business;
+        const char* className;
+        const char* key;
+        const char* typed;  // a line typed before the pause, if the business asks for one
+    };
+    // Every message a business prints below its own screen.
+    const Case cases[] = {
+        {L::ArmorShop, "Fighter", "1", ""},   {L::ArmorShop, "Fighter", "4", ""},
+        {L::WeaponShop, "Fighter", "1", ""},  {L::WeaponShop, "Fighter", "5", ""},
+        {L::WeaponShop, "Mage", "4", ""},     {L::WeaponShop, "Cleric", "5", ""},
+        {L::HolyAltar, "Fighter", "1", ""},   {L::HolyAltar, "Fighter", "4", ""},
+        {L::HolyAltar, "Fighter", "3", "10"}, {L::MysticCandle, "Mage", "1", ""},
+        {L::MysticCandle, "Thief", "1", ""},  {L::MysticCandle, "Mage", "3", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " pressing " + c.key + " at " +
+                     std::to_string(static_cast<int>(c.business)));
+        hero(c.className, 10, 10, 10, 10);
+        game.player.gold = 5000;
+        game.player.hitPoints = 5;
+        game.player.maxHitPoints = 15;
+        legendRowOf(c.business);
+        const std::string title = rowText(1);
+        keys({"b", c.key});
+        if (*c.typed != '\0') {
+            type(std::string(c.typed) + "\n");
+        }
+        ASSERT_EQ(enter(c.business), Ending::KeysUsedUp) << "the business waits at its pause";
+        const int row = console.screen().row();
+        EXPECT_EQ(rowText(row), " Press [ENTER].") << "waiting at the pause";
+        EXPECT_EQ(rowText(1), title);
+        EXPECT_EQ(terminal.keysLeft(), 0U);
+    }
+}
+
 TEST_F(TownTest, TheConstructionNoticeShowsOnEveryEntryAndRedrawOfTheStairwell) {
     const auto expectNotice = [&] {
         ASSERT_EQ(enter(L::Stairwell), Ending::KeysUsedUp);
