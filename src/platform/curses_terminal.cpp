@@ -345,6 +345,9 @@ struct CursesTerminal::State {
             }
             throw InputClosed("the terminal cannot be read");
         }
+        if (tooSmall()) {
+            return;  // typed blind, under the size notice: nothing acts
+        }
         const auto now = Clock::now();
         decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)),
                      std::chrono::duration_cast<std::chrono::milliseconds>(now - lastByte));
@@ -422,10 +425,15 @@ std::string CursesTerminal::readKey() {
     for (;;) {
         const auto idle =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.lastByte);
-        if (auto key = s.decoder.next(idle)) {
-            if (s.tooSmall()) {
-                continue;  // nothing acts while the game cannot be seen
+        // Keys typed before the terminal became too small wait for it to
+        // grow again; readInput drops those typed while it is.
+        if (s.tooSmall()) {
+            if (s.wait(-1, true)) {
+                s.readInput();
             }
+            continue;
+        }
+        if (auto key = s.decoder.next(idle)) {
             return *key;
         }
         // Block in the kernel; with half a sequence held, only until the

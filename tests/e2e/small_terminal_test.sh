@@ -36,4 +36,17 @@ wait_for "Choose your character's class:"
 keys C-c
 expect_status 0
 expect_modes_restored
+
+# A key typed before the terminal shrank is not lost: the space bar typed
+# while the title draws still ends its wait once the terminal is back.
+start_game TERM=xterm-256color
+sleep 0.2
+keys Space
+tm resize-window -x 60 -y 20
+wait_for "80x25"
+sleep 2
+tm resize-window -x 80 -y 25
+wait_for "Enter your name adventurer:" 3
+keys C-c
+expect_status 0
 echo ok
