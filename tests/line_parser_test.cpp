@@ -1,9 +1,12 @@
-// How typed lines become names and numbers.
+// How typed lines and keys become names, numbers and commands.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
+#include "console/command_key.hpp"
 #include "console/line_parser.hpp"
 
 namespace wyrm {
@@ -86,6 +89,41 @@ TEST(ParseNumberLine, TheWholeNumberRuleLooksAtTheNumberAsTyped) {
     for (const Case& c : cases) {
         EXPECT_EQ(parseNumberLine(c.line, NumberRule::WholeNotNegative), c.value) << c.line;
     }
+}
+
+// The game runs under the player's locale (set for the terminal's
+// characters); a German one writes a decimal comma, a Turkish one folds "i"
+// to a dotted capital. Neither may change what a typed line or a key means.
+TEST(PlayersLocale, ChangesNeitherNumbersNorCommandKeys) {
+    // The build compiles them where it can; the machine's own are tried too.
+    setenv("LOCPATH", WYRMDELVE_TEST_LOCALES, 1);
+    const char* const locales[] = {"de_DE.UTF-8", "de_DE.utf8", "tr_TR.UTF-8", "tr_TR.utf8"};
+    int tried = 0;
+    for (const char* name : locales) {
+        if (std::setlocale(LC_ALL, name) == nullptr) {
+            continue;
+        }
+        ++tried;
+        EXPECT_EQ(parseNumberLine("2.5"), 2.5F) << name;
+        EXPECT_EQ(parseNumberLine("5.00000001", NumberRule::WholeNotNegative), std::nullopt)
+            << name;
+        EXPECT_EQ(commandKey("i"), 'I') << name;
+    }
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+    if (tried == 0) {
+        GTEST_SKIP() << "no German or Turkish locale on this machine";
+    }
+}
+
+TEST(CommandKey, LettersInEitherCaseOthersAsTheyAreKeysWithoutACharacterNever) {
+    EXPECT_EQ(commandKey("n"), 'N');
+    EXPECT_EQ(commandKey("N"), 'N');
+    EXPECT_EQ(commandKey("z"), 'Z');
+    EXPECT_EQ(commandKey("7"), '7');
+    EXPECT_EQ(commandKey(" "), ' ');
+    EXPECT_EQ(commandKey(std::string("\0H", 2)), 0) << "Up, scan code 72";
+    EXPECT_EQ(commandKey(""), 0);
 }
 
 }  // namespace

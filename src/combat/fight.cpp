@@ -1,22 +1,12 @@
-#include <cctype>
-
 #include "combat/combat_screen.hpp"
 #include "combat/magic.hpp"
 #include "combat/steps.hpp"
+#include "console/command_key.hpp"
 #include "hero/info_screens.hpp"
 
 namespace wyrm {
 
 namespace {
-
-// The command letter of a key text in upper case; 0 for anything else, so
-// cursor and function keys never act.
-char commandLetter(const std::string& key) {
-    if (key.size() != 1) {
-        return 0;
-    }
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-}
 
 CombatStep takeStep(Game& game, CombatStep step) {
     switch (step) {
@@ -59,7 +49,7 @@ void runCombat(Game& game) {
 CombatStep combatTurn(Game& game) {
     drawCombatScreen(game);
     for (;;) {
-        switch (commandLetter(game.console.pollKey())) {
+        switch (commandKey(game.console.pollKey())) {
             case 'A':
                 return CombatStep::Attack;
             case 'F':

@@ -1,9 +1,9 @@
 #include "console/line_parser.hpp"
 
-#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <system_error>
 
 namespace wyrm {
 
@@ -71,9 +71,17 @@ std::optional<float> parseNumberLine(std::string_view line, NumberRule rule) {
     if (digits == 0 || skipBlanks(line, at) != line.size()) {
         return std::nullopt;
     }
-    const std::string number(line.substr(start, at - start));
-    const double value = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+    // from_chars reads the decimal point as a point whatever the player's
+    // locale says (strtod would take "2.5" as 2 under a German one).
+    std::string_view number = line.substr(start, at - start);
+    if (number.front() == '+') {
+        number.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::fixed);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value) ||
+        std::fabs(value) > std::numeric_limits<float>::max()) {
         return std::nullopt;
     }
     if (rule == NumberRule::WholeNotNegative && (value < 0 || std::floor(value) != value)) {

@@ -1,6 +1,7 @@
 #include "world/engine.hpp"
 
 #include "combat/encounter.hpp"
+#include "console/command_key.hpp"
 #include "hero/info_screens.hpp"
 #include "services/business_menus.hpp"
 #include "world/conditions.hpp"
@@ -138,17 +139,12 @@ LocationId runRoutine(Game& game, Routine routine, LocationId here) {
     return here;
 }
 
-char upperCase(char key) {
-    return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
-}
-
 LocationId readCommands(Game& game, const Location& place) {
     for (;;) {
-        const std::string key = game.console.pollKey();
-        if (key.size() != 1) {
+        const char command = commandKey(game.console.pollKey());
+        if (command == 0) {
             continue;  // keys without a character never match a command
         }
-        const char command = upperCase(key[0]);
         for (const KeyBinding& binding : place.bindings) {
             if (binding.key != '\0' && binding.key == command) {
                 return binding.routine == Routine::None
