@@ -1,16 +1,17 @@
 // The hero's own moves in a fight: the weapon and the flight.
 #include "combat/messages.hpp"
 #include "combat/steps.hpp"
+#include "hero/hero_classes.hpp"
 
 namespace wyrm {
 
 float hitDamage(const Player& hero) {
     // A strong Fighter or Thief puts weight behind the blow; the Thief's
     // bonus rests on strength too, not on dexterity.
-    if (hero.className == "Fighter" && hero.strength > 15) {
+    if (hero.className == hero_class::kFighter && hero.strength > 15) {
         return hero.weaponDamage + 2;
     }
-    if (hero.className == "Thief" && hero.strength > 16) {
+    if (hero.className == hero_class::kThief && hero.strength > 16) {
         return hero.weaponDamage + 1;
     }
     return hero.weaponDamage;

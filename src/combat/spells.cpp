@@ -5,6 +5,7 @@
 
 #include "combat/magic.hpp"
 #include "combat/messages.hpp"
+#include "hero/hero_classes.hpp"
 
 namespace wyrm {
 
@@ -94,11 +95,8 @@ CombatStep cast(Game& game, const SpellRow& row) {
     Monster& monster = game.monster;
     switch (row.spell) {
         case Spell::MajorWoundsHeal:
-            hero.hitPoints += 1;
+            healOnePoint(hero);
             hero.magicPoints -= row.cost;
-            if (hero.hitPoints > hero.maxHitPoints) {
-                hero.hitPoints -= 1;
-            }
             beginMessage(console, 11);
             console.printLine(
                 " Your body is covered in a blue light which makes you feel a bit better.");
@@ -140,9 +138,9 @@ CombatStep castSpell(Game& game) {
     Console& console = game.console;
     const std::string& className = game.player.className;
     std::span<const SpellRow> spells;
-    if (className == "Mage") {
+    if (className == hero_class::kMage) {
         spells = kMageSpells;
-    } else if (className == "Cleric") {
+    } else if (className == hero_class::kCleric) {
         spells = kClericSpells;
     } else {
         beginMessage(console, 10);

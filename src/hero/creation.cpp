@@ -1,7 +1,8 @@
 #include "hero/creation.hpp"
 
-#include <array>
-#include <string_view>
+#include <string>
+
+#include "hero/hero_classes.hpp"
 
 namespace wyrm {
 
@@ -67,30 +68,21 @@ void chooseClass(Game& game) {
     console.clearScreen();
     console.printLine();
     console.printLine(" Choose your character's class:");
-    console.printLine(" 1) - Fighter");
-    console.printLine(" 2) - Mage");
-    console.printLine(" 3) - Cleric");
-    console.printLine(" 4) - Thief");
+    for (const HeroClass& heroClass : kHeroClasses) {
+        console.printLine(" " + std::string(heroClass.key) + ") - " + std::string(heroClass.name));
+    }
     for (;;) {
         const std::string key = console.pollKey();
-        if (key == "1") {
-            hero.className = "Fighter";
-            hero.strength += 1;
-        } else if (key == "2") {
-            hero.className = "Mage";
-            hero.wisdom += 1;
-            hero.magicPoints = 12;
-        } else if (key == "3") {
-            hero.className = "Cleric";
-            hero.intelligence += 1;
-            hero.magicPoints = 8;
-        } else if (key == "4") {
-            hero.className = "Thief";
-            hero.dexterity += 1;
-        } else {
-            continue;
+        for (const HeroClass& heroClass : kHeroClasses) {
+            if (key == heroClass.key) {
+                hero.className = heroClass.name;
+                hero.*heroClass.bonusScore += 1;
+                if (heroClass.magicPoints > 0) {
+                    hero.magicPoints = heroClass.magicPoints;
+                }
+                return;
+            }
         }
-        return;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "hero/hero_classes.hpp"
 #include "services/business_menus.hpp"
 #include "services/purchase_prompt.hpp"
 #include "services/spell_lessons.hpp"
@@ -17,26 +18,6 @@ struct HerbalistPrices {
 
 constexpr HerbalistPrices kHerbalistPrices{.refill = 40, .fireballPotion = 250};
 
-// The magic points a refill gives; the same as a new hero of the class has.
-struct MagicStore {
-    std::string_view className;
-    float magicPoints;
-};
-
-constexpr std::array kMagicStores{
-    MagicStore{.className = "Mage", .magicPoints = 12},
-    MagicStore{.className = "Cleric", .magicPoints = 8},
-};
-
-const MagicStore* magicStoreOf(const std::string& className) {
-    for (const MagicStore& store : kMagicStores) {
-        if (store.className == className) {
-            return &store;
-        }
-    }
-    return nullptr;
-}
-
 enum class HerbalistService { Refill, Spells, FireballPotion, Leave };
 
 // "1" is taken whatever the gold: the refill decides itself.
@@ -47,7 +28,7 @@ HerbalistService chooseService(Game& game) {
         if (key == "1") {
             return HerbalistService::Refill;
         }
-        if (key == "2" && hero.className == "Mage") {
+        if (key == "2" && hero.className == hero_class::kMage) {
             return HerbalistService::Spells;
         }
         if (key == "3" && canAfford(hero.gold, kHerbalistPrices.fireballPotion)) {
@@ -64,16 +45,18 @@ HerbalistService chooseService(Game& game) {
 void refillMagicPoints(Game& game) {
     Console& console = game.console;
     Player& hero = game.player;
-    const MagicStore* store = magicStoreOf(hero.className);
-    if (store != nullptr && !canAfford(hero.gold, kHerbalistPrices.refill)) {
+    // A refill fills the store up to what a new hero of the class has.
+    const HeroClass* heroClass = heroClassNamed(hero.className);
+    const bool caster = heroClass != nullptr && heroClass->magicPoints > 0;
+    if (caster && !canAfford(hero.gold, kHerbalistPrices.refill)) {
         return;
     }
     console.setColor(5);
     console.printLine();
-    if (store == nullptr) {
+    if (!caster) {
         console.printLine(" Sorry you must be a Mage or Cleric to gain Magic Points.");
     } else {
-        hero.magicPoints = store->magicPoints;
+        hero.magicPoints = heroClass->magicPoints;
         hero.gold -= kHerbalistPrices.refill;
         console.printLine(" Your body feels energized! You now have your max Magic Points back.");
     }

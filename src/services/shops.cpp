@@ -2,6 +2,7 @@
 #include <span>
 #include <string_view>
 
+#include "hero/hero_classes.hpp"
 #include "services/arms_offers.hpp"
 #include "services/business_menus.hpp"
 #include "services/purchase_prompt.hpp"
@@ -37,9 +38,9 @@ bool mayCarry(const std::string& className, ClassRule rule) {
         case ClassRule::AnyClass:
             return true;
         case ClassRule::NotMage:
-            return className != "Mage";
+            return className != hero_class::kMage;
         case ClassRule::FighterOnly:
-            return className == "Fighter";
+            return className == hero_class::kFighter;
     }
     return false;
 }

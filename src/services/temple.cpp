@@ -1,4 +1,5 @@
 // The Holy Altar: healing, donations, healing potions and the Cleric's spells.
+#include "hero/hero_classes.hpp"
 #include "services/business_menus.hpp"
 #include "services/purchase_prompt.hpp"
 #include "services/spell_lessons.hpp"
@@ -27,7 +28,7 @@ TempleService chooseService(Game& game) {
         if (key == "1" && canAfford(hero.gold, kTemplePrices.healing)) {
             return TempleService::Healing;
         }
-        if (key == "2" && hero.className == "Cleric") {
+        if (key == "2" && hero.className == hero_class::kCleric) {
             return TempleService::Spells;
         }
         if (key == "3" && hero.gold > 0) {
@@ -57,10 +58,7 @@ void heal(Game& game) {
     Console& console = game.console;
     Player& hero = game.player;
     hero.gold -= kTemplePrices.healing;
-    hero.hitPoints += 1;
-    if (hero.hitPoints > hero.maxHitPoints) {
-        hero.hitPoints -= 1;
-    }
+    healOnePoint(hero);
     console.setColor(14);
     console.printLine();
     console.printInline(" You are blessed my son, your hit points now show HP:");

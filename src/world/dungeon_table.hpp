@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hero/hero_classes.hpp"
 #include "world/dungeon_texts.hpp"
 #include "world/location.hpp"
 
@@ -114,7 +115,7 @@ inline constexpr Location kDungeonLocations[] = {
      .title = kDungeonTitle,
      .onEntry = EntryStep::EncounterCheck,
      .descriptionItems = {kDemonSymbolRoomView},
-     .conditionalItems = {{.condition = {.className = "Mage"}, .text = kDemonSign}},
+     .conditionalItems = {{.condition = {.className = hero_class::kMage}, .text = kDemonSign}},
      .legend = " (S,E,I,L,H-help)",
      .bindings = {{.key = 'S', .to = LocationId::WaitingRoom},
                   {.key = 'E', .to = LocationId::StatueDoorJunction}}},
@@ -131,10 +132,10 @@ inline constexpr Location kDungeonLocations[] = {
      .title = kDungeonTitle,
      .onEntry = EntryStep::EncounterCheck,
      .descriptionItems = {kPrisonCellView},
-     .conditionalItems = {{.condition = {.className = "Cleric"}, .text = kPrisonCellClericSense},
-                          {.condition = {.className = "Mage"}, .text = kPrisonCellMageSense},
-                          {.condition = {.ability = Ability::Wisdom, .greaterThan = 12},
-                           .text = kPrisonCellPast}},
+     .conditionalItems =
+         {{.condition = {.className = hero_class::kCleric}, .text = kPrisonCellClericSense},
+          {.condition = {.className = hero_class::kMage}, .text = kPrisonCellMageSense},
+          {.condition = {.ability = Ability::Wisdom, .greaterThan = 12}, .text = kPrisonCellPast}},
      .legend = " (N,E,I,L,H-help)",
      .bindings = {{.key = 'N', .to = LocationId::RoyalHallway},
                   {.key = 'E', .to = LocationId::DarkHallway}}},
@@ -143,7 +144,7 @@ inline constexpr Location kDungeonLocations[] = {
      .title = kDungeonTitle,
      .onEntry = EntryStep::EncounterCheck,
      .descriptionItems = {kRoyalHallwayView},
-     .conditionalItems = {{.condition = {.className = "Thief",
+     .conditionalItems = {{.condition = {.className = hero_class::kThief,
                                          .ability = Ability::Dexterity,
                                          .greaterThan = 15,
                                          .flagClear = EventFlag::HallwayBag},
@@ -173,7 +174,7 @@ inline constexpr Location kDungeonLocations[] = {
      .title = kDungeonTitle,
      .onEntry = EntryStep::EncounterCheck,
      .descriptionItems = {kLargeCavernView},
-     .conditionalItems = {{.condition = {.className = "Thief"}, .text = kRiverStream}},
+     .conditionalItems = {{.condition = {.className = hero_class::kThief}, .text = kRiverStream}},
      .legend = " (N,E,I,L,H-help)",
      .bindings = {{.key = 'N', .to = LocationId::SmallCavern},
                   {.key = 'E', .to = LocationId::WishingWellJunction}}},
@@ -182,7 +183,8 @@ inline constexpr Location kDungeonLocations[] = {
      .title = kDungeonTitle,
      .onEntry = EntryStep::EncounterCheck,
      .descriptionItems = {kWishingWellJunctionView},
-     .conditionalItems = {{.condition = {.className = "Thief"}, .text = kFalseWishingWell}},
+     .conditionalItems = {{.condition = {.className = hero_class::kThief},
+                           .text = kFalseWishingWell}},
      .legend = " (N,E,W,S,I,L,H-help)",
      .bindings = {{.key = 'N', .to = LocationId::ArchwayPassage},
                   {.key = 'E', .to = LocationId::CrystalRoom},
@@ -195,12 +197,12 @@ inline constexpr Location kDungeonLocations[] = {
      .descriptionItems = {kGarbageDumpView},
      .conditionalItems =
          {// No flag: the book pays again on every drawing.
-          {.condition = {.className = "Cleric",
+          {.condition = {.className = hero_class::kCleric,
                          .ability = Ability::Intelligence,
                          .greaterThan = 16},
            .text = kHolyBookFind,
            .effects = {.experience = 12}},
-          {.condition = {.className = "Thief", .flagClear = EventFlag::GarbageGold},
+          {.condition = {.className = hero_class::kThief, .flagClear = EventFlag::GarbageGold},
            .text = kGarbageGoldFind,
            .effects = {.gold = 6, .setFlag = EventFlag::GarbageGold}}},
      .legend = " (N,I,L,H-help)",
@@ -237,7 +239,8 @@ inline constexpr Location kDungeonLocations[] = {
      .title = kDungeonTitle,
      .onEntry = EntryStep::EncounterCheck,
      .descriptionItems = {kGoblinHideoutView},
-     .conditionalItems = {{.condition = {.className = "Thief", .flagClear = EventFlag::LockGadget},
+     .conditionalItems = {{.condition = {.className = hero_class::kThief,
+                                         .flagClear = EventFlag::LockGadget},
                            .text = kLockGadgetFind,
                            .effects = {.experience = 24, .setFlag = EventFlag::LockGadget}}},
      .legend = " (W,I,L,H-help)",
@@ -253,7 +256,7 @@ inline constexpr Location kDungeonLocations[] = {
     // E in the Crystal Room: a Thief picks the lock, a strong hero forces it.
     {.id = LocationId::OakGate,
      .interlude = {.color = 10,
-                   .outcomes = {{.condition = {.className = "Thief"},
+                   .outcomes = {{.condition = {.className = hero_class::kThief},
                                  .message = kOakGatePicked,
                                  .next = LocationId::SecondLevelStairs},
                                 {.condition = {.ability = Ability::Strength, .lessThan = 15},

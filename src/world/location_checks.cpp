@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "hero/hero_classes.hpp"
 #include "world/location_table.hpp"
 
 namespace wyrm {
@@ -67,11 +68,13 @@ constexpr bool screensAndScenesAreWellFormed() {
     for (const Location& place : kLocations) {
         if (isScene(place)) {
             const int outcomes = used(place.interlude.outcomes);
+            if (outcomes == 0) {
+                return false;
+            }
             const Condition& last = place.interlude.outcomes[outcomes - 1].condition;
             const bool lastAlwaysHolds = last.className.empty() && last.ability == Ability::None &&
                                          last.flagClear == EventFlag::None;
-            if (outcomes == 0 || !lastAlwaysHolds || !place.title.empty() ||
-                used(place.bindings) != 0) {
+            if (!lastAlwaysHolds || !place.title.empty() || used(place.bindings) != 0) {
                 return false;
             }
             for (int i = 0; i < outcomes; ++i) {
@@ -88,6 +91,31 @@ constexpr bool screensAndScenesAreWellFormed() {
                 return false;
             }
             if (place.layout == Layout::DungeonScreen && used(place.menuLines) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A condition names a class the hero can have, and gives bounds only with
+// the ability they bound (bounds without one would be ignored).
+constexpr bool isWellFormed(const Condition& condition) {
+    const bool knownClass =
+        condition.className.empty() || heroClassNamed(condition.className) != nullptr;
+    const bool bounded = condition.greaterThan.has_value() || condition.lessThan.has_value();
+    return knownClass && bounded == (condition.ability != Ability::None);
+}
+
+constexpr bool conditionsAreWellFormed() {
+    for (const Location& place : kLocations) {
+        for (const ConditionalItem& item : place.conditionalItems) {
+            if (!isWellFormed(item.condition)) {
+                return false;
+            }
+        }
+        for (const Outcome& outcome : place.interlude.outcomes) {
+            if (!isWellFormed(outcome.condition)) {
                 return false;
             }
         }
@@ -271,6 +299,7 @@ constexpr bool everyScreenKeepsItsTitle() {
 static_assert(everyIdHasItsRow(), "each location id needs exactly one row at its place");
 static_assert(slotsAreContiguous(), "lists end at their first empty slot");
 static_assert(screensAndScenesAreWellFormed());
+static_assert(conditionsAreWellFormed(), "conditions name a class, and bounds go with an ability");
 static_assert(keysMatchTheLegends());
 static_assert(everyExitHasItsWayBack());
 static_assert(everyScreenKeepsItsTitle(), "a screen with its reactions must fit in 24 rows");

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "hero/player.hpp"
+
+namespace wyrm {
+
+// The four classes' names, as the game shows them and compares them.
+namespace hero_class {
+inline constexpr std::string_view kFighter = "Fighter";
+inline constexpr std::string_view kMage = "Mage";
+inline constexpr std::string_view kCleric = "Cleric";
+inline constexpr std::string_view kThief = "Thief";
+}  // namespace hero_class
+
+// What choosing a class gives a new hero: one point more in one ability
+// score, and the magic points the spell casters start with (the herbalist
+// fills the store up to the same).
+struct HeroClass {
+    std::string_view key;  // on the class menu
+    std::string_view name;
+    float Player::*bonusScore;
+    float magicPoints;
+};
+
+inline constexpr std::array kHeroClasses{
+    HeroClass{.key = "1",
+              .name = hero_class::kFighter,
+              .bonusScore = &Player::strength,
+              .magicPoints = 0},
+    HeroClass{
+        .key = "2", .name = hero_class::kMage, .bonusScore = &Player::wisdom, .magicPoints = 12},
+    HeroClass{.key = "3",
+              .name = hero_class::kCleric,
+              .bonusScore = &Player::intelligence,
+              .magicPoints = 8},
+    HeroClass{
+        .key = "4", .name = hero_class::kThief, .bonusScore = &Player::dexterity, .magicPoints = 0},
+};
+
+// The class of that name, or nothing.
+[[nodiscard]] constexpr const HeroClass* heroClassNamed(std::string_view name) {
+    for (const HeroClass& heroClass : kHeroClasses) {
+        if (heroClass.name == name) {
+            return &heroClass;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace wyrm
