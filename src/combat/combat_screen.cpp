@@ -1,12 +1,10 @@
 #include "combat/combat_screen.hpp"
 
+#include "core/separators.hpp"
+
 namespace wyrm {
 
 namespace {
-
-constexpr std::string_view kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-static_assert(kSeparator.size() == 79);
 
 void numberLine(Console& console, std::string_view label, float value) {
     console.printInline(label);
@@ -31,7 +29,7 @@ void drawCombatScreen(Game& game) {
     console.locate(1, 30);
     console.printLine("* Combat *");
     console.setColor(2);
-    console.printLine(kSeparator);
+    console.printLine(kTownSeparator);
 
     console.setColor(14);
     textLine(console, "     ", hero.name);
@@ -51,7 +49,7 @@ void drawCombatScreen(Game& game) {
     numberLine(console, "     Damage    :", monster.damage);
 
     console.setColor(2);
-    console.printLine(kSeparator);
+    console.printLine(kTownSeparator);
     console.setColor(4);
     console.printLine();
     console.printLine(" Enter your combat command (A,F,U,C,I,H-Help)?");

@@ -1,13 +1,11 @@
 #include <string_view>
 
+#include "core/separators.hpp"
 #include "game/flow.hpp"
 
 namespace wyrm {
 
 namespace {
-
-constexpr std::string_view kSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 
 // Each paragraph is one printed line, padded so the 80-column wrap falls
 // between words.
@@ -35,7 +33,7 @@ void showIntroduction(Game& game) {
     console.locate(2, 28);
     console.printLine("A tale of the walled town");
     console.setColor(5);
-    console.printLine(kSeparator);
+    console.printLine(kTownSeparator);
     console.setColor(9);
     console.printLine();
     console.printLine(kArrival);
@@ -44,7 +42,7 @@ void showIntroduction(Game& game) {
     console.printLine(kShutIn);
     console.printLine();
     console.setColor(5);
-    console.printLine(kSeparator);
+    console.printLine(kTownSeparator);
     console.waitForEnter();
 }
 

@@ -411,6 +411,8 @@ void CursesTerminal::close() {
         curs_set(1);
         endwin();
         SignalWatch::disarmCrashRestore();
+        delscreen(state_->screen);
+        state_->screen = nullptr;
         state_->open = false;
     }
 }

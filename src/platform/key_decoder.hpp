@@ -48,10 +48,6 @@ class KeyDecoder {
     // True when bytes are held that may still become a key: the reader
     // should wait at most kEscapeWait for more before asking again.
     [[nodiscard]] bool waiting() const { return !bytes_.empty(); }
-    void clear() {
-        bytes_.clear();
-        settled_.clear();
-    }
 
   private:
     [[nodiscard]] std::optional<std::string> decodeHeld(bool timedOut);

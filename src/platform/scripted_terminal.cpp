@@ -4,7 +4,6 @@ namespace wyrm {
 
 void ScriptedTerminal::present(const Frame& frame) {
     lastPresented_ = frame;
-    ++presentCount_;
 }
 
 std::string ScriptedTerminal::readKey() {

@@ -25,13 +25,11 @@ class ScriptedTerminal : public Terminal {
 
     [[nodiscard]] std::size_t keysLeft() const { return keys_.size(); }
     [[nodiscard]] const Frame& lastPresented() const { return lastPresented_; }
-    [[nodiscard]] int presentCount() const { return presentCount_; }
     [[nodiscard]] std::chrono::milliseconds pausedFor() const { return pausedFor_; }
 
   private:
     std::deque<std::string> keys_;
     Frame lastPresented_{};
-    int presentCount_ = 0;
     std::chrono::milliseconds pausedFor_{0};
 };
 

@@ -2,6 +2,7 @@
 
 #include "combat/encounter.hpp"
 #include "console/command_key.hpp"
+#include "core/separators.hpp"
 #include "hero/info_screens.hpp"
 #include "services/business_menus.hpp"
 #include "world/conditions.hpp"
@@ -11,11 +12,9 @@
 namespace wyrm {
 namespace {
 
-constexpr std::string_view kTownSeparator =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 constexpr std::string_view kDungeonSeparator =
     "+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+";
-static_assert(kTownSeparator.size() == 79 && kDungeonSeparator.size() == 79);
+static_assert(kDungeonSeparator.size() == kTownSeparator.size());
 
 // The colours and positions that set the two templates apart.
 struct ScreenStyle {
