@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/game.hpp"
-#include "world/location_id.hpp"
+#include "core/location_id.hpp"
 
 namespace wyrm {
 

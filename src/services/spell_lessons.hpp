@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/location_id.hpp"
 #include "hero/player.hpp"
-#include "world/location_id.hpp"
 
 namespace wyrm {
 

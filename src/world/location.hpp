@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "world/location_id.hpp"
+#include "core/location_id.hpp"
 
 namespace wyrm {
 

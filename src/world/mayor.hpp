@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/game.hpp"
-#include "world/location_id.hpp"
+#include "core/location_id.hpp"
 
 namespace wyrm {
 

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "core/location_id.hpp"
 #include "game/flow.hpp"
 #include "platform/terminal.hpp"
 #include "world/engine.hpp"
-#include "world/location_id.hpp"
 
 namespace wyrm {
 namespace {
