@@ -44,14 +44,9 @@ inline constexpr std::array kWeaponOffers{
               .rule = ClassRule::FighterOnly},
 };
 
-// The order in which each business looks at a pressed key; "0" leaves.
-inline constexpr std::array<std::string_view, 5> kArmorKeyOrder{"1", "2", "3", "4", "0"};
-inline constexpr std::array<std::string_view, 6> kWeaponKeyOrder{"2", "3", "4", "5", "0", "1"};
-
 namespace arms_checks {
 
-// Every list offers better goods for more gold, and every key of a list is
-// looked at exactly once.
+// Every list offers better goods for more gold.
 template <std::size_t N>
 constexpr bool risesInPriceAndStrength(const std::array<ArmsOffer, N>& offers) {
     for (std::size_t i = 1; i < N; ++i) {
@@ -63,31 +58,27 @@ constexpr bool risesInPriceAndStrength(const std::array<ArmsOffer, N>& offers) {
     return true;
 }
 
-template <std::size_t N, std::size_t K>
-constexpr bool coversEveryKeyOnce(const std::array<ArmsOffer, N>& offers,
-                                  const std::array<std::string_view, K>& order) {
-    if (K != N + 1) {
-        return false;
-    }
-    int leaves = 0;
-    for (std::string_view key : order) {
-        int matches = key == "0" ? 1 : 0;
-        leaves += matches;
-        for (const ArmsOffer& offer : offers) {
-            matches += offer.key == key ? 1 : 0;
-        }
-        if (matches != 1) {
+// Each offer has a key of its own, and none of them is "0", which leaves.
+template <std::size_t N>
+constexpr bool keysAreDistinct(const std::array<ArmsOffer, N>& offers) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (offers[i].key == "0") {
             return false;
         }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (offers[j].key == offers[i].key) {
+                return false;
+            }
+        }
     }
-    return leaves == 1;
+    return true;
 }
 
 }  // namespace arms_checks
 
 static_assert(arms_checks::risesInPriceAndStrength(kArmorOffers));
 static_assert(arms_checks::risesInPriceAndStrength(kWeaponOffers));
-static_assert(arms_checks::coversEveryKeyOnce(kArmorOffers, kArmorKeyOrder));
-static_assert(arms_checks::coversEveryKeyOnce(kWeaponOffers, kWeaponKeyOrder));
+static_assert(arms_checks::keysAreDistinct(kArmorOffers));
+static_assert(arms_checks::keysAreDistinct(kWeaponOffers));
 
 }  // namespace wyrm

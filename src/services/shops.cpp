@@ -13,21 +13,15 @@ namespace {
 
 // Waits until the player picks an offer the hero can pay for, or "0" (no
 // offer). Every other key, and an offer beyond the hero's gold, is ignored.
-const ArmsOffer* chooseOffer(Game& game, std::span<const ArmsOffer> offers,
-                             std::span<const std::string_view> keyOrder) {
+const ArmsOffer* chooseOffer(Game& game, std::span<const ArmsOffer> offers) {
     for (;;) {
         const std::string key = game.console.pollKey();
-        for (std::string_view tested : keyOrder) {
-            if (key != tested) {
-                continue;
-            }
-            if (tested == "0") {
-                return nullptr;
-            }
-            for (const ArmsOffer& offer : offers) {
-                if (offer.key == tested && canAfford(game.player.gold, offer.price)) {
-                    return &offer;
-                }
+        if (key == "0") {
+            return nullptr;
+        }
+        for (const ArmsOffer& offer : offers) {
+            if (offer.key == key && canAfford(game.player.gold, offer.price)) {
+                return &offer;
             }
         }
     }
@@ -50,7 +44,7 @@ bool mayCarry(const std::string& className, ClassRule rule) {
 LocationId armorShopMenu(Game& game) {
     Console& console = game.console;
     purchasePrompt(console);
-    const ArmsOffer* offer = chooseOffer(game, kArmorOffers, kArmorKeyOrder);
+    const ArmsOffer* offer = chooseOffer(game, kArmorOffers);
     if (offer == nullptr) {
         return LocationId::ArmorShop;
     }
@@ -68,7 +62,7 @@ LocationId armorShopMenu(Game& game) {
 LocationId weaponShopMenu(Game& game) {
     Console& console = game.console;
     purchasePrompt(console);
-    const ArmsOffer* offer = chooseOffer(game, kWeaponOffers, kWeaponKeyOrder);
+    const ArmsOffer* offer = chooseOffer(game, kWeaponOffers);
     if (offer == nullptr) {
         return LocationId::WeaponShop;
     }
