@@ -1,6 +1,6 @@
 // The Armor Shop and the Weapon Shop.
 #include <span>
-#include <string_view>
+#include <string>
 
 #include "hero/hero_classes.hpp"
 #include "services/arms_offers.hpp"
