@@ -1,6 +1,9 @@
 // The combat screen drawn at the start of every turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "support/combat_fixture.hpp"
 
 namespace wyrm {
@@ -68,6 +71,35 @@ TEST_F(CombatScreenTest, EachPartHasItsColour) {
         EXPECT_EQ(fgAt(cell.row, cell.column), cell.colour)
             << "row " << cell.row << " column " << cell.column;
         EXPECT_EQ(bgAt(cell.row, cell.column), 0);
+    }
+}
+
+TEST_F(CombatScreenTest, ALongNamePushesEveryRowDownAndHidesNothing) {
+    // 75 characters still fit beside the five blanks; a longer name starts
+    // on the next row (and 160 take two).
+    struct Case {
+        std::size_t length;
+        int shift;
+    };
+    for (const Case c : {Case{75, 0}, Case{76, 1}, Case{160, 2}}) {
+        SCOPED_TRACE(c.length);
+        game.player.name = std::string(c.length, 'n');
+        ASSERT_EQ(fight(), Ending::KeysUsedUp);
+        const int shift = c.shift;
+        const auto left = [&](int row) { return rowText(row + shift).substr(0, 29); };
+        const auto right = [&](int row) { return rowText(row + shift).substr(29); };
+        EXPECT_EQ(left(4), "     Hit Points: 17          ");
+        EXPECT_EQ(right(4), " Healing Potions : 2");
+        EXPECT_EQ(left(5), "     Weapon    :Long Sword   ");
+        EXPECT_EQ(right(5), " Fireball Potions: 0");
+        EXPECT_EQ(rowText(6 + shift), "     Armor     :Chain Mail");
+        EXPECT_EQ(rowText(13 + shift), " Enter your combat command (A,F,U,C,I,H-Help)?");
+        std::size_t nameLeft = 0;
+        for (int row = 3; row <= 3 + shift; ++row) {
+            const std::string text = rowText(row);
+            nameLeft += static_cast<std::size_t>(std::count(text.begin(), text.end(), 'n'));
+        }
+        EXPECT_EQ(nameLeft, c.length) << "nothing written over the name";
     }
 }
 

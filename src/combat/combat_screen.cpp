@@ -33,12 +33,15 @@ void drawCombatScreen(Game& game) {
 
     console.setColor(14);
     textLine(console, "     ", hero.name);
+    // The potions stand to the right of the row just written: rows 4 and 5,
+    // or lower where a long name took more than row 3 (so they never write
+    // over the name, nor the hit points over the weapon).
+    const auto besideTheRowAbove = [&console] { console.locate(console.screen().row() - 1, 30); };
     numberLine(console, "     Hit Points:", hero.hitPoints);
-    // The potions stand to the right of the two rows just written.
-    console.locate(4, 30);
+    besideTheRowAbove();
     numberLine(console, " Healing Potions :", hero.healingPotions);
     textLine(console, "     Weapon    :", hero.weaponName);
-    console.locate(5, 30);
+    besideTheRowAbove();
     numberLine(console, " Fireball Potions:", hero.fireballPotions);
     textLine(console, "     Armor     :", hero.armorName);
 
