@@ -40,8 +40,19 @@ inline constexpr std::array kHeroClasses{
         .key = "4", .name = hero_class::kThief, .bonusScore = &Player::dexterity, .magicPoints = 0},
 };
 
+// True when the name is one of the four classes' (for the checks the build
+// makes of the game's tables).
+[[nodiscard]] constexpr bool isHeroClassName(std::string_view name) {
+    for (const HeroClass& heroClass : kHeroClasses) {
+        if (heroClass.name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The class of that name, or nothing.
-[[nodiscard]] constexpr const HeroClass* heroClassNamed(std::string_view name) {
+[[nodiscard]] inline const HeroClass* heroClassNamed(std::string_view name) {
     for (const HeroClass& heroClass : kHeroClasses) {
         if (heroClass.name == name) {
             return &heroClass;

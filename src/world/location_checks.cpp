@@ -101,8 +101,7 @@ constexpr bool screensAndScenesAreWellFormed() {
 // A condition names a class the hero can have, and gives bounds only with
 // the ability they bound (bounds without one would be ignored).
 constexpr bool isWellFormed(const Condition& condition) {
-    const bool knownClass =
-        condition.className.empty() || heroClassNamed(condition.className) != nullptr;
+    const bool knownClass = condition.className.empty() || isHeroClassName(condition.className);
     const bool bounded = condition.greaterThan.has_value() || condition.lessThan.has_value();
     return knownClass && bounded == (condition.ability != Ability::None);
 }
