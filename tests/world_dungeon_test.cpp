@@ -305,6 +305,10 @@ TEST_F(DungeonTest, TheClericsBookPaysTwelveOnEveryDrawing) {
     keys({"I", " "});
     ASSERT_EQ(enter(L::GarbageDump), Ending::Returned);
     EXPECT_EQ(game.player.experience, 84);
+    keys({"H"});
+    type("\n");
+    ASSERT_EQ(enter(L::GarbageDump), Ending::Returned);
+    EXPECT_EQ(game.player.experience, 96);
     EXPECT_EQ(game.player.gold, 0) << "the garbage gold is the Thief's";
 
     hero("Cleric", 10, 16, 10, 10);
@@ -367,6 +371,71 @@ TEST_F(DungeonTest, TheSecondLevelIsBlocked) {
     type("\n");
     ASSERT_EQ(enter(L::SecondLevelBlocked), Ending::Returned);
     EXPECT_EQ(next, L::SecondLevelStairs);
+}
+
+// A room with its fight, through the engine and the real encounter check:
+// the monster is announced below whatever was showing, and once the fight
+// is over the room draws its own screen.
+class RoomFightTest : public DungeonTest {
+  protected:
+    static constexpr int kGaintBat = 2;  // 8 hit points: one hit of 20 kills it
+
+    RoomFightTest() {
+        game.player.weaponDamage = 20;
+        game.player.hitPoints = game.player.maxHitPoints = 30;
+    }
+
+    // The screen the room shows when no monster comes.
+    std::string quietScreenOf(L id) {
+        EXPECT_EQ(enter(id), Ending::KeysUsedUp);
+        return dump();
+    }
+
+    Ending arrive(L id) {
+        return run([&] { next = runLocation(game, id); });
+    }
+};
+
+TEST_F(RoomFightTest, TheMonsterIsAnnouncedBelowTheScreenThatWasShowing) {
+    const std::string announcement = " There is a Gaint Bat here. The Gaint Bat attacks!";
+    // Walking east from the foot of the stairs: below the room left.
+    const int legendRow = legendRowOf(L::StairsBottom);
+    const std::string left = rowText(3);
+    rolls({1, kGaintBat});
+    ASSERT_EQ(arrive(L::GreenLightJunction), Ending::KeysUsedUp) << "at the announcement's pause";
+    EXPECT_EQ(rowText(3), left);
+    EXPECT_EQ(rowText(legendRow + 2), announcement);
+    EXPECT_EQ(fgAt(legendRow + 2, 2), 11);
+    // After H in a room: below the help screen.
+    keys({"h"});
+    type("\n");
+    ASSERT_EQ(enter(L::StairsBottom), Ending::Returned);
+    ASSERT_EQ(next, L::StairsBottom);
+    rolls({1, kGaintBat});
+    ASSERT_EQ(arrive(L::StairsBottom), Ending::KeysUsedUp) << "at the announcement's pause";
+    EXPECT_NE(dump().find("Q - Quit Game"), std::string::npos) << dump();
+    EXPECT_NE(dump().find(announcement), std::string::npos) << dump();
+}
+
+TEST_F(RoomFightTest, AfterAWonFightOrAFlightTheRoomDrawsItsOwnScreen) {
+    const std::string quiet = quietScreenOf(L::GreenLightJunction);
+    struct Case {
+        const char* name;
+        std::initializer_list<int> fightRolls;
+        const char* key;
+    };
+    for (const Case& c : {Case{"won", {4, 10, 5}, "a"}, Case{"fled", {2}, "f"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(enter(L::StairsBottom), Ending::KeysUsedUp);
+        rolls({1, kGaintBat});
+        rolls(c.fightRolls);
+        type("\n");  // the announcement's pause
+        keys({c.key});
+        type("\n");  // the pause after the fight's last message
+        ASSERT_EQ(arrive(L::GreenLightJunction), Ending::KeysUsedUp);
+        EXPECT_EQ(dice.valuesLeft(), 0U);
+        EXPECT_EQ(dump(), quiet);
+    }
 }
 
 }  // namespace
