@@ -8,6 +8,7 @@
 
 #include "console/command_key.hpp"
 #include "console/line_parser.hpp"
+#include "console/number_text.hpp"
 
 namespace wyrm {
 namespace {
@@ -93,11 +94,13 @@ TEST(ParseNumberLine, TheWholeNumberRuleLooksAtTheNumberAsTyped) {
 
 // The game runs under the player's locale (set for the terminal's
 // characters); a German one writes a decimal comma, a Turkish one folds "i"
-// to a dotted capital. Neither may change what a typed line or a key means.
+// to a dotted capital, a Pashto one writes a two-byte decimal point. None may
+// change what a typed line or a key means, nor how a number is written.
 TEST(PlayersLocale, ChangesNeitherNumbersNorCommandKeys) {
     // The build compiles them where it can; the machine's own are tried too.
     setenv("LOCPATH", WYRMDELVE_TEST_LOCALES, 1);
-    const char* const locales[] = {"de_DE.UTF-8", "de_DE.utf8", "tr_TR.UTF-8", "tr_TR.utf8"};
+    const char* const locales[] = {"de_DE.UTF-8", "de_DE.utf8",  "tr_TR.UTF-8",
+                                   "tr_TR.utf8",  "ps_AF.UTF-8", "ps_AF.utf8"};
     int tried = 0;
     for (const char* name : locales) {
         if (std::setlocale(LC_ALL, name) == nullptr) {
@@ -108,11 +111,15 @@ TEST(PlayersLocale, ChangesNeitherNumbersNorCommandKeys) {
         EXPECT_EQ(parseNumberLine("5.00000001", NumberRule::WholeNotNegative), std::nullopt)
             << name;
         EXPECT_EQ(commandKey("i"), 'I') << name;
+        EXPECT_EQ(numberText(15), " 15 ") << name;
+        EXPECT_EQ(numberText(-3), "-3 ") << name;
+        EXPECT_EQ(numberText(0.5F), " .5 ") << name;
+        EXPECT_EQ(numberText(12345678), " 1.234568E+07 ") << name;
     }
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
     if (tried == 0) {
-        GTEST_SKIP() << "no German or Turkish locale on this machine";
+        GTEST_SKIP() << "no German, Turkish or Pashto locale on this machine";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "console/number_text.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +33,12 @@ std::string numberText(float value) {
         return sign + "INF ";
     }
 
-    // Seven significant digits, rounded, as "d.dddddde+xx".
-    char scientific[32];
-    std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1,
-                  std::fabs(static_cast<double>(value)));
+    // Seven significant digits, rounded, as "d.dddddde+xx". to_chars writes
+    // a plain point whatever the player's locale would use.
+    char scientific[32] = {};
+    std::to_chars(scientific, scientific + sizeof scientific - 1,
+                  std::fabs(static_cast<double>(value)), std::chars_format::scientific,
+                  kSignificantDigits - 1);
     std::string digits;
     digits += scientific[0];
     digits.append(scientific + 2, kSignificantDigits - 1);
