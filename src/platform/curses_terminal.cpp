@@ -147,9 +147,11 @@ struct CursesTerminal::State {
         colours = true;
         sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
         // The terminal names the attributes it cannot show with colours;
-        // 16 there is dim.
+        // 16 there is dim. A terminal without dim at all keeps light grey
+        // (asking for dim costs nothing there), since its bold may not
+        // brighten black.
         const int noColourWith = tigetnum("ncv");
-        dimShows = isCapability(tigetstr("dim")) && (noColourWith < 0 || (noColourWith & 16) == 0);
+        dimShows = !isCapability(tigetstr("dim")) || noColourWith < 0 || (noColourWith & 16) == 0;
         if (!sixteenColours && !dimShows) {
             assume_default_colors(COLOR_BLACK, COLOR_BLACK);
         }
@@ -224,6 +226,8 @@ struct CursesTerminal::State {
                     mvaddnstr(static_cast<int>(i), 0, notice[i].c_str(),
                               static_cast<int>(notice[i].size()));
                 }
+                // Cells drawn later in pair 0 would take this pair instead.
+                attrset(A_NORMAL);
                 curs_set(0);
                 move(0, 0);
                 refresh();

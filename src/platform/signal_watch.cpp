@@ -21,7 +21,7 @@ constexpr std::array kCrashes{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT}
 // Signals a caller may have set to be ignored (nohup, a background job):
 // they stay ignored.
 bool keepsIgnored(int signal) {
-    return signal == SIGINT || signal == SIGHUP || signal == SIGTERM;
+    return signal == SIGINT || signal == SIGHUP || signal == SIGTERM || signal == SIGQUIT;
 }
 
 int gPipe[2] = {-1, -1};

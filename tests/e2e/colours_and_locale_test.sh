@@ -25,6 +25,14 @@ expect_status 0
 start_game TERM=linux LANG=C.UTF-8
 wait_for "[space bar]"
 grep -q $'\e\[1m\e\[30m█' <<<"$(screen_with_colours)" || fail "linux: the tower is not bold black"
+# Still so after the size notice has come and gone.
+tm resize-window -x 60 -y 20
+wait_for "80x25"
+tm resize-window -x 80 -y 25
+wait_for "[space bar]"
+sleep 0.2
+grep -q $'\e\[1m\e\[30m█' <<<"$(screen_with_colours)" ||
+    fail "linux: the tower is not bold black after the size notice"
 keys C-c
 expect_status 0
 expect_modes_restored

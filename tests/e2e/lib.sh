@@ -27,7 +27,7 @@ fail() {
 # start_game [VAR=value...]: runs the game in a shell with job control that
 # records `stty -g` before, while stopped (after Ctrl-Z) and after, and the
 # exit status. The environment assignments are given to the game; with
-# IGNORE_HUP set, the game starts with hang-ups ignored; with RECORD_OUTPUT
+# IGNORE_HUP (IGNORE_QUIT) set, the game starts with hang-ups (Ctrl-\) ignored; with RECORD_OUTPUT
 # set, what the game writes to the terminal is kept in $WORK/output; with
 # STDOUT_TO_FILE set, the game's standard output goes to $WORK/stdout.
 start_game() {
@@ -43,6 +43,7 @@ set -m
 cd "$WORK"
 stty -g > before
 ${IGNORE_HUP:+trap '' HUP}
+${IGNORE_QUIT:+trap '' QUIT}
 ${RECORD_OUTPUT:+while [ ! -e recording ]; do sleep 0.02; done}
 env $* "$GAME" 2> stderr ${STDOUT_TO_FILE:+> stdout}
 echo \$? > first-status

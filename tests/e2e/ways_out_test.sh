@@ -28,6 +28,15 @@ keys 'C-\'
 expect_status $((128 + $(kill -l QUIT)))
 expect_modes_restored
 
+# Started with Ctrl-\ ignored, the game leaves it ignored.
+IGNORE_QUIT=1 start_game TERM=xterm-256color
+play_to "Town Square"
+keys 'C-\'
+sleep 0.3
+kill -0 "$(game_pid)" 2>/dev/null || fail "Ctrl-\ ended the game although it was ignored"
+keys C-c
+expect_status 0
+
 # The terminal goes away while hang-ups are ignored: the game must notice
 # the dead terminal by itself and end at once instead of spinning, whether
 # it waits for a key or is drawing the title. Gives it the tenths of a
