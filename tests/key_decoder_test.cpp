@@ -138,6 +138,25 @@ TEST(KeyDecoder, BytesTypedApartStayApartWhenReadLate) {
     EXPECT_FALSE(decoder.waiting());
 }
 
+TEST(KeyDecoder, ALongPasteComesOutWholeAndInOrder) {
+    KeyDecoder decoder;
+    std::string paste;
+    for (int i = 0; i < 20000; ++i) {
+        paste += "ab\x1b[A";  // a, b and Up, over and over
+    }
+    decoder.feed(paste);
+    std::size_t count = 0;
+    bool inOrder = true;
+    while (auto key = decoder.next(0ms)) {
+        const char* expected[] = {"a", "b", ""};
+        inOrder = inOrder && (count % 3 == 2 ? *key == key::scan(72) : *key == expected[count % 3]);
+        ++count;
+    }
+    EXPECT_EQ(count, 60000U);
+    EXPECT_TRUE(inOrder);
+    EXPECT_FALSE(decoder.waiting());
+}
+
 TEST(KeyDecoder, BrokenOrUnknownSequencesNeverBecomeCommandLetters) {
     // Cut short by the wait, interrupted by a control byte, or unknown:
     // whatever is dropped, no letter of the sequence comes out as a key.

@@ -300,12 +300,21 @@ std::optional<std::string> KeyDecoder::next(std::chrono::milliseconds idle) {
 }
 
 std::optional<std::string> KeyDecoder::decodeHeld(bool timedOut) {
-    while (!bytes_.empty()) {
-        DecodedKey decoded = decodeKey(bytes_, timedOut);
+    while (start_ < bytes_.size()) {
+        DecodedKey decoded = decodeKey(std::string_view(bytes_).substr(start_), timedOut);
         if (decoded.kind == DecodedKey::Kind::Incomplete) {
             return std::nullopt;
         }
-        bytes_.erase(0, decoded.length);
+        // Keys are taken from the front by moving a mark, not by erasing:
+        // a long paste is decoded in time proportional to its length.
+        start_ += decoded.length;
+        if (start_ == bytes_.size()) {
+            bytes_.clear();
+            start_ = 0;
+        } else if (start_ >= 4096 && start_ >= bytes_.size() / 2) {
+            bytes_.erase(0, start_);
+            start_ = 0;
+        }
         if (decoded.kind == DecodedKey::Kind::Key) {
             return std::move(decoded.text);
         }

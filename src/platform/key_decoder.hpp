@@ -47,12 +47,13 @@ class KeyDecoder {
     [[nodiscard]] std::optional<std::string> next(std::chrono::milliseconds idle);
     // True when bytes are held that may still become a key: the reader
     // should wait at most kEscapeWait for more before asking again.
-    [[nodiscard]] bool waiting() const { return !bytes_.empty(); }
+    [[nodiscard]] bool waiting() const { return start_ < bytes_.size(); }
 
   private:
     [[nodiscard]] std::optional<std::string> decodeHeld(bool timedOut);
 
     std::string bytes_;
+    std::size_t start_ = 0;            // where the bytes not yet decoded begin
     std::deque<std::string> settled_;  // keys decoded ahead of their turn, in order
 };
 
