@@ -1,8 +1,12 @@
 #include "hero/creation.hpp"
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "hero/hero_classes.hpp"
+#include "hero/info_screens.hpp"
 
 namespace wyrm {
 
@@ -24,11 +28,7 @@ void rollScores(Game& game) {
 void showRolls(Game& game) {
     Console& console = game.console;
     const Player& hero = game.player;
-    console.setColor(14);
-    console.clearScreen();
-    console.locate(1, 15);
-    console.printLine(hero.name);
-    console.printLine();
+    showNameHeading(console, hero);
     const std::array<std::pair<std::string_view, float>, 7> rows{{
         {" STR: ", hero.strength},
         {" INT: ", hero.intelligence},

@@ -90,15 +90,18 @@ void drawRightColumn(Console& console, const Player& hero) {
 
 }  // namespace
 
-void showInventory(Game& game) {
-    Console& console = game.console;
-    const Player& hero = game.player;
+void showNameHeading(Console& console, const Player& hero) {
     console.setColor(14);
     console.clearScreen();
     console.locate(1, 15);
-    // A long name starts on the next row and pushes the left column down.
     console.printLine(hero.name);
     console.printLine();
+}
+
+void showInventory(Game& game) {
+    Console& console = game.console;
+    const Player& hero = game.player;
+    showNameHeading(console, hero);
     drawLeftColumn(console, hero);
     drawRightColumn(console, hero);
     console.setColor(15);
