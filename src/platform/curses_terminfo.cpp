@@ -61,9 +61,7 @@ void checkTerminal() {
     if (setupterm(type, STDOUT_FILENO, &error) != OK) {
         throw TerminalUnavailable(std::string("the terminal type \"") + type + "\" is unknown");
     }
-    const char* cursorAddress = tigetstr("cup");
-    const bool canPlaceCursor =
-        cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    const bool canPlaceCursor = isCapability(tigetstr("cup"));
     del_curterm(cur_term);
     if (!canPlaceCursor) {
         throw TerminalUnavailable(std::string("the terminal type \"") + type +
