@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "hero/player.hpp"
+#include "state/player.hpp"
 
 namespace wyrm {
 

@@ -1,4 +1,4 @@
-#include "platform/curses_terminfo.hpp"
+#include "platform/curses/curses_terminfo.hpp"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/curses_terminal.hpp"
+#include "platform/curses/curses_terminal.hpp"
 
 // Last: term.h defines capability names such as "lines" and "columns" as macros.
 #include <curses.h>
