@@ -61,6 +61,14 @@ if [ -w /dev/full ]; then
     [ "$status" -eq 1 ] || fail "--help into a full disk: exit status $status, expected 1"
 fi
 
+# Help or version whose reader has already gone (a pipe closed at its other
+# end) is not a success either, and no death by SIGPIPE.
+for option in --help -h --version; do
+    (sleep 0.2 && exec "$bin" "$option") | true
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 1 ] || fail "$option into a closed pipe: exit status $status, expected 1"
+done
+
 # In a real terminal: the text shows in the pane and the terminal's modes are
 # the same before and after.
 if command -v tmux >/dev/null; then
