@@ -81,7 +81,10 @@ TEST(CommandLine, TheComplaintShowsUnprintableBytesEscaped) {
     const Case cases[] = {
         {"\x1b[2J\x1b]0;owned\x07", "\\x1b[2J\\x1b]0;owned\\x07"},
         {"a\tb\nc\rd", "a\\x09b\\x0ac\\x0dd"},
-        {"\x7f\x9b" "31m", "\\x7f\\x9b" "31m"},
+        {"\x7f\x9b"
+         "31m",
+         "\\x7f\\x9b"
+         "31m"},
         {"h\xc3\xa9llo", "h\\xc3\\xa9llo"},
         {"plain-text_1.0 ~!", "plain-text_1.0 ~!"},
     };
