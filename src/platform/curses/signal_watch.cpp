@@ -15,13 +15,25 @@ namespace {
 
 // Signals answered by the key reader.
 constexpr std::array kWatched{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-// Signals that end the program at once; the terminal is put back first.
-// SIGQUIT (Ctrl-\) is among them: it asks for a core dump, as a crash does.
-constexpr std::array kCrashes{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-// Signals a caller may have set to be ignored (nohup, a background job):
-// they stay ignored.
+// Every other signal whose default action ends the program: it ends the
+// program at once, by the signal itself, once the terminal is put back.
+// Crashes and SIGQUIT (Ctrl-\) ask for a core dump; the rest the game has no
+// use for, whoever sends them. The real-time signals join them at run time.
+constexpr std::array kEndings{
+    SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
+    SIGXFSZ,   SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Signals a caller may have set to be ignored (nohup, a background job, a
+// parent that ignores SIGPIPE) stay ignored; only the game's own answers to
+// resizing and suspending are always installed.
 bool keepsIgnored(int signal) {
-    return signal == SIGINT || signal == SIGHUP || signal == SIGTERM || signal == SIGQUIT;
+    return signal != SIGWINCH && signal != SIGTSTP && signal != SIGCONT;
 }
 
 int gPipe[2] = {-1, -1};
@@ -92,7 +104,10 @@ SignalWatch::SignalWatch() {
     for (int signal : kWatched) {
         install(signal, onWatched, SA_RESTART);
     }
-    for (int signal : kCrashes) {
+    for (int signal : kEndings) {
+        install(signal, onCrash, static_cast<int>(SA_RESETHAND));
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
         install(signal, onCrash, static_cast<int>(SA_RESETHAND));
     }
 }

@@ -9,8 +9,10 @@ namespace wyrm {
 
 // Turns the signals a terminal program must answer into bytes on a pipe, so
 // the key reader can wait for keys and signals together and answer them
-// outside signal context. Crash signals instead restore the terminal at once
-// (async-signal-safe work only) and let the program die by the same signal.
+// outside signal context. Every other signal that would end the program
+// (crashes, Ctrl-\, SIGPIPE, SIGALRM, SIGUSR1, the real-time signals...)
+// instead restores the terminal at once (async-signal-safe work only) and
+// lets the program die by the same signal.
 //
 // A signal handler can only reach static storage, so the pipe and the crash
 // restore live in this file's statics; there is one watch per program.
