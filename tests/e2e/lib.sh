@@ -79,8 +79,9 @@ wait_for_pid() {
     for _ in $(seq 100); do
         shell=$(tm display -p '#{pane_pid}' 2>/dev/null || true)
         if [ -n "$shell" ]; then
-            child=$(ps -o pid= --ppid "$shell" | head -1 | tr -d ' ')
-            if [ -n "$child" ] && [ "$(ps -o comm= -p "$child")" = wyrmdelve ]; then
+            # The game, started by the pane's shell or by a wrapper under it.
+            child=$(ps -o pid=,comm= -s "$shell" | awk '$2 == "wyrmdelve" { print $1; exit }')
+            if [ -n "$child" ]; then
                 echo "$child" >"$WORK/game.pid"
                 return 0
             fi

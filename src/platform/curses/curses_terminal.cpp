@@ -206,7 +206,10 @@ struct CursesTerminal::State {
     }
 
     void suspend() {
-        endwin();
+        {
+            const TerminalStopsHeld held;
+            endwin();
+        }
         SignalWatch::stopSelf();
         followSize();  // the size may have changed meanwhile
     }

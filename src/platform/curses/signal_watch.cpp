@@ -164,4 +164,15 @@ void SignalWatch::stopSelf() {
     sigaction(SIGTSTP, &previous, nullptr);
 }
 
+TerminalStopsHeld::TerminalStopsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &stops, &previous_);
+}
+
+TerminalStopsHeld::~TerminalStopsHeld() {
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 }  // namespace wyrm
