@@ -29,7 +29,8 @@ fail() {
 # exit status. The environment assignments are given to the game; with
 # IGNORE_HUP (IGNORE_QUIT) set, the game starts with hang-ups (Ctrl-\) ignored; with RECORD_OUTPUT
 # set, what the game writes to the terminal is kept in $WORK/output; with
-# STDOUT_TO_FILE set, the game's standard output goes to $WORK/stdout.
+# STDOUT_TO_FILE set, the game's standard output goes to $WORK/stdout; with
+# START_SIZE="rows columns" the terminal claims that size when the game starts.
 start_game() {
     tm kill-server 2>/dev/null || true
     # Each game gets a server of its own: a server that is still shutting
@@ -45,6 +46,7 @@ stty -g > before
 ${IGNORE_HUP:+trap '' HUP}
 ${IGNORE_QUIT:+trap '' QUIT}
 ${RECORD_OUTPUT:+while [ ! -e recording ]; do sleep 0.02; done}
+${START_SIZE:+stty rows ${START_SIZE% *} cols ${START_SIZE#* }}
 env $* "$GAME" 2> stderr ${STDOUT_TO_FILE:+> stdout}
 echo \$? > first-status
 if [ "\$(cat first-status)" = 148 ]; then

@@ -28,6 +28,14 @@ namespace wyrm {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// The most curses is told of the terminal's size. The game draws 80x25
+// whatever the size, and curses keeps every cell of the screen it knows,
+// several times over: a terminal that claims 10000x10000 would cost
+// gigabytes, and beyond 32767 curses' own sizes overflow. The cells past
+// these bounds are never drawn either way.
+constexpr int kLargestColumns = 4 * kColumns;
+constexpr int kLargestRows = 4 * kRows;
 }  // namespace
 
 struct CursesTerminal::State {
@@ -197,11 +205,17 @@ struct CursesTerminal::State {
         paint();
     }
 
-    void followSize() {
+    // Tells curses the terminal's size, within the bounds above.
+    static void takeSize() {
         winsize size{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-            resizeterm(size.ws_row, size.ws_col);
+            resizeterm(std::min<int>(size.ws_row, kLargestRows),
+                       std::min<int>(size.ws_col, kLargestColumns));
         }
+    }
+
+    void followSize() {
+        takeSize();
         repaintAll();
     }
 
@@ -294,10 +308,15 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     checkTerminal();
     state_->unicode = localeIsUtf8();
     tcgetattr(STDIN_FILENO, &state_->shellModes);
+    // Curses starts at the size the terminal's description gives (or 80x24)
+    // instead of asking the terminal, which could claim any size; the real
+    // one, bounded, follows at once.
+    use_env(FALSE);
     state_->screen = newterm(nullptr, stdout, stdin);
     if (state_->screen == nullptr) {
         throw TerminalUnavailable("the terminal cannot be set up");
     }
+    State::takeSize();
     state_->open = true;
     cbreak();
     noecho();
