@@ -1,5 +1,6 @@
 #include "platform/curses/curses_terminal.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -36,11 +37,45 @@ using Clock = std::chrono::steady_clock;
 // these bounds are never drawn either way.
 constexpr int kLargestColumns = 4 * kColumns;
 constexpr int kLargestRows = 4 * kRows;
+
+// Some parents leave the terminal non-blocking. Curses then retries a write
+// that Ctrl-S holds back in a busy loop, at full speed until Ctrl-Q; so the
+// terminal is blocking while the game has it, and its flags are given back
+// as they were found whenever the game lets go of it.
+class BlockingStreams {
+  public:
+    BlockingStreams() = default;
+    BlockingStreams(const BlockingStreams&) = delete;
+    BlockingStreams& operator=(const BlockingStreams&) = delete;
+    ~BlockingStreams() { giveBack(); }
+
+    void take() {
+        found_ = streamFlags();
+        StreamFlags blocking = found_;
+        for (int& flags : blocking) {
+            flags = flags < 0 ? flags : flags & ~O_NONBLOCK;
+        }
+        setStreamFlags(blocking);
+        taken_ = true;
+    }
+    void giveBack() {
+        if (taken_) {
+            setStreamFlags(found_);
+            taken_ = false;
+        }
+    }
+    [[nodiscard]] const StreamFlags& found() const { return found_; }
+
+  private:
+    StreamFlags found_{-1, -1};
+    bool taken_ = false;
+};
 }  // namespace
 
 struct CursesTerminal::State {
     SignalWatch signals;
     termios shellModes{};
+    BlockingStreams streams;
     SCREEN* screen = nullptr;
     bool open = false;
     bool unicode = false;
@@ -223,9 +258,23 @@ struct CursesTerminal::State {
         {
             const TerminalStopsHeld held;
             endwin();
+            streams.giveBack();
         }
         SignalWatch::stopSelf();
+        streams.take();
         followSize();  // the size may have changed meanwhile
+    }
+
+    // Leaves full-screen mode; the streams' flags are given back separately.
+    void closeScreen() {
+        if (open) {
+            curs_set(1);
+            endwin();
+            SignalWatch::disarmCrashRestore();
+            delscreen(screen);
+            screen = nullptr;
+            open = false;
+        }
     }
 
     // Answers the signals that arrived; throws for those that end the game.
@@ -308,6 +357,7 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     checkTerminal();
     state_->unicode = localeIsUtf8();
     tcgetattr(STDIN_FILENO, &state_->shellModes);
+    state_->streams.take();
     // Curses starts at the size the terminal's description gives (or 80x24)
     // instead of asking the terminal, which could claim any size; the real
     // one, bounded, follows at once.
@@ -328,7 +378,7 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     curs_set(0);
     state_->initColours();
     SignalWatch::armCrashRestore(capability("sgr0") + capability("cnorm") + capability("rmcup"),
-                                 state_->shellModes);
+                                 state_->shellModes, state_->streams.found());
     erase();
     refresh();
 }
@@ -354,20 +404,15 @@ void CursesTerminal::closeLeaving(const Frame& frame) {
     };
     const std::string text =
         capability("clear") + frameText(frame, s.unicode, s.colours ? &codes : nullptr);
-    close();
+    state_->closeScreen();
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
+    state_->streams.giveBack();
 }
 
 void CursesTerminal::close() {
-    if (state_->open) {
-        curs_set(1);
-        endwin();
-        SignalWatch::disarmCrashRestore();
-        delscreen(state_->screen);
-        state_->screen = nullptr;
-        state_->open = false;
-    }
+    state_->closeScreen();
+    state_->streams.giveBack();
 }
 
 void CursesTerminal::present(const Frame& frame) {

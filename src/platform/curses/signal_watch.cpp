@@ -44,6 +44,7 @@ volatile std::sig_atomic_t gCrashArmed = 0;
 char gCrashOutput[512];
 std::size_t gCrashOutputLength = 0;
 termios gCrashModes;
+StreamFlags gCrashStreamFlags{-1, -1};
 
 void onWatched(int signal) {
     const int savedErrno = errno;
@@ -66,6 +67,7 @@ void onCrash(int signal) {
             done += static_cast<std::size_t>(n);
         }
         tcsetattr(STDIN_FILENO, TCSANOW, &gCrashModes);
+        setStreamFlags(gCrashStreamFlags);
     }
     // The handler was installed to reset itself: the signal, raised again,
     // now ends the program as it would have without us.
@@ -93,6 +95,19 @@ void setFlags(int fd, int fdFlags, int statusFlags) {
 }
 
 }  // namespace
+
+StreamFlags streamFlags() {
+    return {fcntl(STDIN_FILENO, F_GETFL), fcntl(STDOUT_FILENO, F_GETFL)};
+}
+
+void setStreamFlags(const StreamFlags& flags) {
+    constexpr std::array kStreams{STDIN_FILENO, STDOUT_FILENO};
+    for (std::size_t i = 0; i < kStreams.size(); ++i) {
+        if (flags[i] >= 0) {
+            fcntl(kStreams[i], F_SETFL, flags[i]);
+        }
+    }
+}
 
 SignalWatch::SignalWatch() {
     if (pipe(gPipe) != 0) {
@@ -142,8 +157,10 @@ std::vector<int> SignalWatch::take() {
     return signals;
 }
 
-void SignalWatch::armCrashRestore(std::string_view output, const termios& modes) {
+void SignalWatch::armCrashRestore(std::string_view output, const termios& modes,
+                                  const StreamFlags& flags) {
     gCrashArmed = 0;
+    gCrashStreamFlags = flags;
     gCrashOutputLength = std::min(output.size(), sizeof gCrashOutput);
     std::memcpy(gCrashOutput, output.data(), gCrashOutputLength);
     gCrashModes = modes;

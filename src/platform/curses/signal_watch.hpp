@@ -3,10 +3,18 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <array>
 #include <string_view>
 #include <vector>
 
 namespace wyrm {
+
+// The file status flags (as fcntl F_GETFL gives them) of standard input and
+// output, in that order; -1 where they could not be read.
+using StreamFlags = std::array<int, 2>;
+[[nodiscard]] StreamFlags streamFlags();
+// Sets them, leaving those of -1 alone. Safe in a signal handler.
+void setStreamFlags(const StreamFlags& flags);
 
 // Turns the signals a terminal program must answer into bytes on a pipe, so
 // the key reader can wait for keys and signals together and answer them
@@ -29,8 +37,10 @@ class SignalWatch {
     // The signals that arrived since the last call, oldest first.
     [[nodiscard]] std::vector<int> take();
 
-    // What a crash writes to the terminal and the modes it puts back.
-    static void armCrashRestore(std::string_view output, const termios& modes);
+    // What a crash writes to the terminal, and the modes and stream flags it
+    // puts back.
+    static void armCrashRestore(std::string_view output, const termios& modes,
+                                const StreamFlags& flags);
     static void disarmCrashRestore();
 
     // Stops the program as the suspend key would (the terminal must already
