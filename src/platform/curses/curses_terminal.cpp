@@ -12,7 +12,10 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/cp437.hpp"
 #include "platform/curses/curses_terminfo.hpp"
@@ -80,7 +83,8 @@ struct CursesTerminal::State {
     bool open = false;
     bool unicode = false;
     bool sixteenColours = false;
-    bool dimShows = true;  // dim can go with colours (see terminalColourFor)
+    bool directColour = false;  // colour numbers are RGB values (see directColourFor)
+    bool dimShows = true;       // dim can go with colours (see terminalColourFor)
     bool colours = false;
     KeyDecoder decoder;
     Clock::time_point lastByte{};
@@ -109,6 +113,15 @@ struct CursesTerminal::State {
         return static_cast<short>(index);
     }
 
+    // The number the terminal is sent for one of the sixteen ANSI colours.
+    [[nodiscard]] int colourNumber(short ansi) const {
+        return directColour ? directColourFor(ansi) : ansi;
+    }
+
+    void initPair(short pair, const TerminalColour& colour) const {
+        init_extended_pair(pair, colourNumber(colour.foreground), colourNumber(colour.background));
+    }
+
     void initColours() {
         if (has_colors() == FALSE) {
             return;
@@ -116,6 +129,9 @@ struct CursesTerminal::State {
         start_color();
         colours = true;
         sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
+        // Direct-colour descriptions (xterm-direct, konsole-direct) give
+        // 2^24 colours: every RGB value is a colour number.
+        directColour = sixteenColours && COLORS >= (1 << 24);
         // The terminal names the attributes it cannot show with colours;
         // 16 there is dim. A terminal without dim at all keeps light grey
         // (asking for dim costs nothing there), since its bold may not
@@ -136,7 +152,7 @@ struct CursesTerminal::State {
                 }
                 const TerminalColour colour =
                     terminalColourFor(cell.fg, cell.bg, sixteenColours, dimShows);
-                init_pair(pair, colour.foreground, colour.background);
+                initPair(pair, colour);
             }
         }
     }
@@ -240,12 +256,26 @@ struct CursesTerminal::State {
         paint();
     }
 
-    // Tells curses the terminal's size, within the bounds above.
-    static void takeSize() {
+    // The terminal's size as rows and columns, within the bounds above.
+    static std::optional<std::pair<int, int>> boundedSize() {
         winsize size{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-            resizeterm(std::min<int>(size.ws_row, kLargestRows),
-                       std::min<int>(size.ws_col, kLargestColumns));
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+            return std::nullopt;
+        }
+        return std::pair{std::min<int>(size.ws_row, kLargestRows),
+                         std::min<int>(size.ws_col, kLargestColumns)};
+    }
+
+    static void boundStartingSize() {
+        if (const auto size = boundedSize()) {
+            setenv("LINES", std::to_string(size->first).c_str(), 1);
+            setenv("COLUMNS", std::to_string(size->second).c_str(), 1);
+        }
+    }
+
+    static void takeSize() {
+        if (const auto size = boundedSize()) {
+            resizeterm(size->first, size->second);
         }
     }
 
@@ -358,15 +388,13 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     state_->unicode = localeIsUtf8();
     tcgetattr(STDIN_FILENO, &state_->shellModes);
     state_->streams.take();
-    // Curses starts at the size the terminal's description gives (or 80x24)
-    // instead of asking the terminal, which could claim any size; the real
-    // one, bounded, follows at once.
-    use_env(FALSE);
+    // Curses starts at the size its LINES and COLUMNS give, before what the
+    // terminal claims, so they carry the terminal's size, bounded.
+    State::boundStartingSize();
     state_->screen = newterm(nullptr, stdout, stdin);
     if (state_->screen == nullptr) {
         throw TerminalUnavailable("the terminal cannot be set up");
     }
-    State::takeSize();
     state_->open = true;
     cbreak();
     noecho();
@@ -397,8 +425,8 @@ void CursesTerminal::closeLeaving(const Frame& frame) {
                     terminalColourFor(fg, bg, s.sixteenColours, s.dimShows);
                 return reset + (colour.bold ? capability("bold") : "") +
                        (colour.dim ? capability("dim") : "") +
-                       capability("setaf", colour.foreground) +
-                       capability("setab", colour.background);
+                       capability("setaf", s.colourNumber(colour.foreground)) +
+                       capability("setab", s.colourNumber(colour.background));
             },
         .reset = reset,
     };
