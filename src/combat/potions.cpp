@@ -1,6 +1,10 @@
 // The U command: the two potions sold in the town.
+#include <array>
+#include <string_view>
+
 #include "combat/magic.hpp"
 #include "combat/messages.hpp"
+#include "console/key_choice.hpp"
 
 namespace wyrm {
 
@@ -44,21 +48,21 @@ CombatStep throwFireballPotion(Game& game) {
 }  // namespace
 
 CombatStep useItem(Game& game) {
+    struct Potion {
+        std::string_view key;
+        CombatStep (*use)(Game&);
+    };
+    constexpr std::array<Potion, 2> kPotions{{
+        {.key = "1", .use = drinkHealingPotion},
+        {.key = "2", .use = throwFireballPotion},
+    }};
     Console& console = game.console;
     beginMessage(console, 3);
     console.printLine(" Which do you wish to use:");
     console.printLine(" 1) Healing");
     console.printLine(" 2) Fireball");
     // The menu has no way out: a potion must be chosen.
-    for (;;) {
-        const std::string key = console.pollKey();
-        if (key == "1") {
-            return drinkHealingPotion(game);
-        }
-        if (key == "2") {
-            return throwFireballPotion(game);
-        }
-    }
+    return waitForChoice(console, kPotions, kAnyChoice)->use(game);
 }
 
 }  // namespace wyrm
