@@ -66,7 +66,10 @@ void chooseClass(Game& game) {
     console.printLine();
     console.printLine(" Choose your character's class:");
     for (const HeroClass& heroClass : kHeroClasses) {
-        console.printLine(" " + std::string(heroClass.key) + ") - " + std::string(heroClass.name));
+        console.printInline(" ");
+        console.printInline(heroClass.key);
+        console.printInline(") - ");
+        console.printLine(heroClass.name);
     }
     const HeroClass& heroClass = *waitForChoice(console, kHeroClasses, kAnyChoice);
     hero.className = heroClass.name;
