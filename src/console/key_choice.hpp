@@ -21,17 +21,18 @@ std::string waitForKey(Console& console, Accepts accepts) {
     }
 }
 
+// The row type of a table of choices.
+template <std::ranges::forward_range Choices>
+using ChoiceOf = std::ranges::range_value_t<Choices>;
+
 // Waits for the key of a choice that `available` lets the player take now,
 // and returns that choice; a choice is any row with the `key` text it answers
 // to. The key of a choice that is not available is ignored like any other
 // key. When a leave key is given, it returns nullptr.
-template <std::ranges::forward_range Choices, typename Available>
-requires std::predicate < Available, const std::ranges::range_value_t<Choices>
-& > const std::ranges::range_value_t<Choices>* waitForChoice(Console& console,
-                                                             const Choices& choices,
-                                                             Available available,
-                                                             std::string_view leaveKey = {}) {
-    const std::ranges::range_value_t<Choices>* chosen = nullptr;
+template <std::ranges::forward_range Choices, std::predicate<const ChoiceOf<Choices>&> Available>
+const ChoiceOf<Choices>* waitForChoice(Console& console, const Choices& choices,
+                                       Available available, std::string_view leaveKey = {}) {
+    const ChoiceOf<Choices>* chosen = nullptr;
     waitForKey(console, [&](const std::string& key) {
         if (!leaveKey.empty() && key == leaveKey) {
             return true;
