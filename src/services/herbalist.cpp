@@ -1,9 +1,8 @@
 // The Mystic Candle: magic-point refills, fireball potions and the Mage's spells.
-#include "console/key_choice.hpp"
 #include "hero/hero_classes.hpp"
 #include "services/business_menus.hpp"
 #include "services/purchase_prompt.hpp"
-#include "services/service_offers.hpp"
+#include "services/service_menu.hpp"
 #include "services/spell_lessons.hpp"
 
 namespace wyrm {
@@ -49,13 +48,7 @@ void sellFireballPotion(Game& game, float price) {
 }  // namespace
 
 LocationId mysticCandleMenu(Game& game) {
-    Console& console = game.console;
-    purchasePrompt(console);
-    const Player& hero = game.player;
-    const auto* offer = waitForChoice(
-        console, kHerbalistOffers,
-        [&hero](const ServiceOffer<HerbalistService>& service) { return admits(hero, service); },
-        "0");
+    const auto* offer = chooseService(game, kHerbalistOffers);
     if (offer == nullptr) {
         return LocationId::MysticCandle;
     }

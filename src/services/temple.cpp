@@ -1,9 +1,7 @@
 // The Holy Altar: healing, donations, healing potions and the Cleric's spells.
-#include "console/key_choice.hpp"
 #include "hero/healing.hpp"
 #include "services/business_menus.hpp"
-#include "services/purchase_prompt.hpp"
-#include "services/service_offers.hpp"
+#include "services/service_menu.hpp"
 #include "services/spell_lessons.hpp"
 
 namespace wyrm {
@@ -56,12 +54,7 @@ void takeDonation(Game& game) {
 }  // namespace
 
 LocationId holyAltarMenu(Game& game) {
-    Console& console = game.console;
-    purchasePrompt(console);
-    const Player& hero = game.player;
-    const auto* offer = waitForChoice(
-        console, kTempleOffers,
-        [&hero](const ServiceOffer<TempleService>& service) { return admits(hero, service); }, "0");
+    const auto* offer = chooseService(game, kTempleOffers);
     if (offer == nullptr) {
         return LocationId::HolyAltar;
     }
