@@ -129,12 +129,18 @@ struct CursesTerminal::State {
             attributes |= A_BOLD;
         }
         const bool invisible = colours && !sixteenColours && cell.fg == 0 && cell.bg == 0;
+        // Many fonts draw the full block shorter than the cell, which leaves a
+        // seam between rows of blocks; a blank in reverse video fills the
+        // whole cell with the block's colour. A colour that needs bold or dim
+        // keeps the glyph: terminals brighten or dim the glyph, not reliably
+        // the background that reverse video makes of it.
+        const bool solid = cell.ch == cp437::kFullBlock && (attributes & (A_BOLD | A_DIM)) == 0;
         if (invisible) {
             attributes = A_NORMAL;
+        } else if (solid) {
+            attributes |= A_REVERSE;
         } else if (unicode) {
             text[0] = static_cast<wchar_t>(unicodeFor(cell.ch));
-        } else if (cell.ch == cp437::kFullBlock && sixteenColours) {
-            attributes |= A_REVERSE;  // a solid cell in the block's colour, in plain ASCII
         } else {
             text[0] = static_cast<wchar_t>(asciiFor(cell.ch));
         }
