@@ -52,6 +52,9 @@ grep -q "'--bogus'" "$work/err" || fail "--bogus: the complaint does not name th
 grep -q '^Usage: wyrmdelve' "$work/err" || fail "--bogus: no usage on stderr"
 
 check 2 err --version extra
+# An escape sequence in a bad argument is named, not sent to the terminal.
+check 2 err $'\e[2J\e]0;title\a'
+grep -qF "'\\x1b[2J\\x1b]0;title\\x07'" "$work/err" || fail "the escape sequence is not shown escaped: $(cat -v "$work/err")"
 check 2 err ""
 
 # Help that cannot be written is not a success.
