@@ -22,4 +22,16 @@ for signal in PIPE ALRM USR1 USR2 VTALRM PROF IO PWR STKFLT XCPU XFSZ SYS TRAP \
     [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "SIG$signal: the alternate screen is still on"
     [ "$(tm display -p '#{cursor_flag}')" = 1 ] || fail "SIG$signal: the cursor is still hidden"
 done
+# Signals the game's caller set to be ignored stay ignored.
+ignored="PIPE ALRM USR1 RTMIN"
+IGNORE_SIGNALS=$ignored start_game TERM=xterm-256color
+wait_for_own_screen
+for signal in $ignored; do
+    kill -s "$signal" "$(game_pid)"
+done
+sleep 0.3
+kill -0 "$(game_pid)" 2>/dev/null || fail "an ignored signal ended the game"
+keys C-c
+expect_status 0
+expect_modes_restored
 echo ok

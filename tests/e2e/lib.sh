@@ -30,6 +30,7 @@ fail() {
 # IGNORE_HUP (IGNORE_QUIT) set, the game starts with hang-ups (Ctrl-\) ignored; with RECORD_OUTPUT
 # set, what the game writes to the terminal is kept in $WORK/output; with
 # STDOUT_TO_FILE set, the game's standard output goes to $WORK/stdout; with
+# IGNORE_SIGNALS="NAME..." the game starts with those signals ignored; with
 # START_SIZE="rows columns" the terminal claims that size when the game starts;
 # with NONBLOCKING set, the game starts on a terminal left non-blocking and
 # $WORK/flags-after tells whether it still was after the game.
@@ -56,6 +57,7 @@ cd "$WORK"
 stty -g > before
 ${IGNORE_HUP:+trap '' HUP}
 ${IGNORE_QUIT:+trap '' QUIT}
+${IGNORE_SIGNALS:+trap '' $IGNORE_SIGNALS}
 ${RECORD_OUTPUT:+while [ ! -e recording ]; do sleep 0.02; done}
 ${START_SIZE:+stty rows ${START_SIZE% *} cols ${START_SIZE#* }}
 ${NONBLOCKING:+perl flags.pl set} env $* "$GAME" 2> stderr ${STDOUT_TO_FILE:+> stdout}
