@@ -6,6 +6,7 @@
 
 #include "game/farewell.hpp"
 #include "platform/cp437.hpp"
+#include "support/snapshot.hpp"
 
 namespace wyrm::testing {
 
@@ -72,16 +73,19 @@ std::string GameFixture::dump() const {
 
 void GameFixture::expectGolden(const std::string& name) const {
     const std::string path = std::string(WYRMDELVE_GOLDEN_DIR) + "/" + name + ".txt";
-    const std::string actual = dump();
+    const Frame& frame = console.screen().frame();
     if (const char* update = std::getenv("WYRMDELVE_UPDATE_GOLDEN"); update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << actual;
+        std::ofstream(path, std::ios::binary) << writeSnapshot(frame, true, true);
         return;
     }
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file) << "no golden screen " << path;
     std::stringstream expected;
     expected << file.rdbuf();
-    EXPECT_EQ(expected.str(), actual) << "screen differs from " << path;
+    const std::string goldenScreen = "the golden screen " + path;
+    EXPECT_TRUE(
+        compareScreen("the screen", goldenScreen, frame, parseSnapshot(expected.str(), false)))
+        << "(WYRMDELVE_UPDATE_GOLDEN=1 writes the screen into the file)";
 }
 
 std::vector<std::string> wrapRows(std::string_view text, int startColumn) {

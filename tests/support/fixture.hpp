@@ -11,6 +11,7 @@
 #include "console/dice.hpp"
 #include "state/game.hpp"
 #include "support/scripted_terminal.hpp"
+#include "support/snapshot.hpp"
 
 namespace wyrm::testing {
 
@@ -57,7 +58,8 @@ class GameFixture : public ::testing::Test {
     [[nodiscard]] int bgAt(int row, int column) const;
     // The 25 rows, one per line, as UTF-8 without trailing blanks.
     [[nodiscard]] std::string dump() const;
-    // Compares the screen with tests/golden/<name>.txt. With
+    // Compares the screen, text and colours, with the snapshot in
+    // tests/golden/<name>.txt (see support/snapshot.hpp). With
     // WYRMDELVE_UPDATE_GOLDEN=1 in the environment the file is written instead.
     void expectGolden(const std::string& name) const;
 };
