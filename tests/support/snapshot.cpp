@@ -71,15 +71,6 @@ std::string backgroundRow(const Frame& frame, int row) {
     return trimmed(digits);
 }
 
-bool anyBackground(const Frame& frame) {
-    for (const auto& row : frame.cells) {
-        if (std::any_of(row.begin(), row.end(), [](const Cell& c) { return c.bg != 0; })) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string rowOf(const std::vector<std::string>& rows, int row) {
     return static_cast<std::size_t>(row) < rows.size() ? rows[static_cast<std::size_t>(row)] : "";
 }
@@ -145,11 +136,12 @@ Snapshot parseSnapshot(std::string_view written, bool inlineText) {
     return snapshot;
 }
 
-std::string writeSnapshot(const Frame& frame, bool colours, bool allRows) {
+// Rows first to last - 1 (0-based) as a snapshot.
+std::string writeRows(const Frame& frame, bool colours, int first, int last, bool allRows) {
     std::string out;
     const auto writePart = [&](auto rowText) {
         std::vector<std::string> rows;
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = first; row < last; ++row) {
             rows.push_back(rowText(row));
         }
         while (!allRows && !rows.empty() && rows.back().empty()) {
@@ -163,7 +155,11 @@ std::string writeSnapshot(const Frame& frame, bool colours, bool allRows) {
     if (colours) {
         out += std::string(kForegroundMark) + "\n";
         writePart([&](int row) { return foregroundRow(frame, row, ""); });
-        if (anyBackground(frame)) {
+        bool anyBackground = false;
+        for (int row = first; row < last; ++row) {
+            anyBackground = anyBackground || !backgroundRow(frame, row).empty();
+        }
+        if (anyBackground) {
             out += std::string(kBackgroundMark) + "\n";
             writePart([&](int row) { return backgroundRow(frame, row); });
         }
@@ -171,41 +167,54 @@ std::string writeSnapshot(const Frame& frame, bool colours, bool allRows) {
     return out;
 }
 
+std::string writeSnapshot(const Frame& frame, bool colours, bool allRows) {
+    return writeRows(frame, colours, 0, kRows, allRows);
+}
+
 ::testing::AssertionResult compareScreen(std::string_view shown, std::string_view wanted,
-                                         const Frame& frame, const Snapshot& expected) {
+                                         const Frame& frame, const Snapshot& expected,
+                                         int firstRow) {
     std::ostringstream out;
-    if (expected.text.size() > kRows) {
-        out << "the snapshot has " << expected.text.size() << " text rows; a screen has " << kRows
-            << "\n";
+    const bool wholeScreen = firstRow == 0;
+    const int first = wholeScreen ? 0 : firstRow - 1;
+    const int last = wholeScreen ? kRows : first + static_cast<int>(expected.text.size());
+    if (first < 0 || last > kRows) {
+        out << "the snapshot's " << expected.text.size() << " text rows from row " << first + 1
+            << " do not fit on a screen of " << kRows << " rows\n";
     }
     bool same = out.str().empty();
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = std::max(first, 0); row < std::min(last, kRows); ++row) {
+        const int wantedRow = row - first;
         const std::string text = textRow(frame, row);
-        if (rowOf(expected.text, row) != text) {
-            describe(out, row, "text", text, rowOf(expected.text, row), text);
+        if (rowOf(expected.text, wantedRow) != text) {
+            describe(out, row, "text", text, rowOf(expected.text, wantedRow), text);
             same = false;
         }
         if (!expected.hasColours) {
             continue;
         }
-        const std::string wantedForeground = rowOf(expected.foreground, row);
+        const std::string wantedForeground = rowOf(expected.foreground, wantedRow);
         const std::string foreground = foregroundRow(frame, row, wantedForeground);
         if (wantedForeground != foreground) {
             describe(out, row, "foreground", text, wantedForeground, foreground);
             same = false;
         }
+        const std::string wantedBackground = rowOf(expected.background, wantedRow);
         const std::string background = backgroundRow(frame, row);
-        if (rowOf(expected.background, row) != background) {
-            describe(out, row, "background", text, rowOf(expected.background, row), background);
+        if (wantedBackground != background) {
+            describe(out, row, "background", text, wantedBackground, background);
             same = false;
         }
     }
     if (same) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << shown << " does not show " << wanted << ".\n"
-                                         << out.str() << "The whole screen as a snapshot:\n"
-                                         << writeSnapshot(frame, expected.hasColours, false);
+    return ::testing::AssertionFailure()
+           << shown << " does not show " << wanted << ".\n"
+           << out.str()
+           << (wholeScreen ? "The whole screen as a snapshot:\n" : "These rows as a snapshot:\n")
+           << writeRows(frame, expected.hasColours, std::max(first, 0),
+                        wholeScreen ? kRows : std::clamp(last, 0, kRows), !wholeScreen);
 }
 
 ::testing::AssertionResult screenMatches(const char* frameExpression,
@@ -217,6 +226,16 @@ std::string writeSnapshot(const Frame& frame, bool colours, bool allRows) {
                                         ? "the snapshot"
                                         : snapshotExpression;
     return compareScreen(frameExpression, wanted, frame, parseSnapshot(snapshot, true));
+}
+
+::testing::AssertionResult rowsMatch(const char* screenExpression, const char* /*rowExpression*/,
+                                     const char* snapshotExpression, const Screen& screen,
+                                     int firstRow, std::string_view snapshot) {
+    const std::string_view wanted = std::string_view(snapshotExpression).starts_with("R\"")
+                                        ? "the snapshot"
+                                        : snapshotExpression;
+    return compareScreen(screenExpression, wanted, screen.frame(), parseSnapshot(snapshot, true),
+                         firstRow);
 }
 
 ::testing::AssertionResult screenMatches(const char* screenExpression,

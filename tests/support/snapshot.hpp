@@ -43,10 +43,12 @@ struct Snapshot {
 [[nodiscard]] std::string writeSnapshot(const Frame& frame, bool colours, bool allRows);
 
 // Success when the frame shows the snapshot, otherwise a row-by-row account
-// of the differences and the whole screen as a snapshot; `shown` and
-// `wanted` name the two in the message.
+// of the differences and the screen as a snapshot; `shown` and `wanted` name
+// the two in the message. With a first row (1-25), only the snapshot's rows
+// from there are compared; otherwise the whole screen.
 ::testing::AssertionResult compareScreen(std::string_view shown, std::string_view wanted,
-                                         const Frame& frame, const Snapshot& expected);
+                                         const Frame& frame, const Snapshot& expected,
+                                         int firstRow = 0);
 
 // For EXPECT_SCREEN: compareScreen for a snapshot written inline.
 ::testing::AssertionResult screenMatches(const char* frameExpression,
@@ -55,6 +57,10 @@ struct Snapshot {
 ::testing::AssertionResult screenMatches(const char* screenExpression,
                                          const char* snapshotExpression, const Screen& screen,
                                          std::string_view snapshot);
+// For EXPECT_SCREEN_ROWS.
+::testing::AssertionResult rowsMatch(const char* screenExpression, const char* rowExpression,
+                                     const char* snapshotExpression, const Screen& screen,
+                                     int firstRow, std::string_view snapshot);
 
 }  // namespace wyrm::testing
 
@@ -66,3 +72,7 @@ struct Snapshot {
 //   )");
 #define EXPECT_SCREEN(screen, snapshot) \
     EXPECT_PRED_FORMAT2(::wyrm::testing::screenMatches, screen, snapshot)
+// The same for the snapshot's rows only, the first of them on screen row
+// `firstRow` (the rows a scene prints below a screen it leaves standing).
+#define EXPECT_SCREEN_ROWS(screen, firstRow, snapshot) \
+    EXPECT_PRED_FORMAT3(::wyrm::testing::rowsMatch, screen, firstRow, snapshot)
