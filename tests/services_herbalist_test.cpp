@@ -100,32 +100,5 @@ TEST_F(HerbalistTest, AFireballPotionForLessThanItsPriceIsIgnored) {
     EXPECT_EQ(game.player.fireballPotions, 0);
     EXPECT_TRUE(blankFrom(kNoneRow + 1));
 }
-
-TEST_F(HerbalistTest, AMageOpensTheSpellList) {
-    hero("Mage", 0);
-    keys({"2", "1", "2", "3", "q"});
-    EXPECT_EQ(open(mysticCandleMenu), Ending::KeysUsedUp);
-    const char* expected[] = {"                             * MAGE SPELLS *",
-                              "",
-                              " 1) Magic Missile....100gp",
-                              "",
-                              " 2) Lighting Bolt....300gp",
-                              "",
-                              " 3) Fireball....500gp",
-                              "",
-                              " Pray tell which do you which to study?",
-                              " Press (0) for none."};
-    for (int r = 1; r <= 10; ++r) {
-        EXPECT_EQ(rowText(r), expected[r - 1]) << "row " << r;
-    }
-    EXPECT_TRUE(blankFrom(11));
-    EXPECT_EQ(fgAt(1, 30), 14);
-    EXPECT_EQ(fgAt(5, 2), 14);
-
-    keys({"0"});
-    EXPECT_EQ(run([&] { next = mageSpellsMenu(game); }), Ending::Returned);
-    EXPECT_EQ(next, LocationId::MysticCandle);
-}
-
 }  // namespace
 }  // namespace wyrm

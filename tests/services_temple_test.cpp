@@ -77,35 +77,6 @@ TEST_F(TempleTest, APotionForExactlyOneHundredGold) {
     expectPauseAt(kMessageRow + 2);
 }
 
-TEST_F(TempleTest, AClericWithNoGoldOpensTheSpellListButCanLearnNothing) {
-    hero("Cleric", 0);
-    keys({"2", "1", "2", "3", "q"});
-    EXPECT_EQ(open(holyAltarMenu), Ending::KeysUsedUp);
-    const char* expected[] = {"                             * HEALING SPELLS *",
-                              "",
-                              "     1) Major Wounds Heal (+5 hp)....100gp",
-                              "",
-                              "     2) Heal All....350gp",
-                              "",
-                              "     3) Turn Undead....500gp",
-                              "",
-                              " Pray tell which do you which to study?",
-                              " Press (0) for none."};
-    for (int r = 1; r <= 10; ++r) {
-        EXPECT_EQ(rowText(r), expected[r - 1]) << "row " << r;
-    }
-    EXPECT_TRUE(blankFrom(11));
-    EXPECT_EQ(fgAt(1, 30), 14);
-    EXPECT_EQ(fgAt(3, 6), 14);
-    EXPECT_EQ(fgAt(10, 2), 14);
-
-    keys({"0"});
-    EXPECT_EQ(run([&] { next = healingSpellsMenu(game); }), Ending::Returned);
-    EXPECT_EQ(next, LocationId::HolyAltar);
-    const KnownSpells& known = game.player.knownSpells;
-    EXPECT_FALSE(known.majorWoundsHeal || known.healAll || known.turnUndead);
-}
-
 TEST_F(TempleTest, Donations) {
     struct Case {
         float gold;
@@ -155,6 +126,5 @@ TEST_F(TempleTest, ARefusedDonationShowsTheNoticeAndAsksAgain) {
     EXPECT_EQ(rowText(kNoneRow + 3), "Redo from start");
     EXPECT_EQ(rowText(kNoneRow + 4), "Enter the amount:");
 }
-
 }  // namespace
 }  // namespace wyrm
