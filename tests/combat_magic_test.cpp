@@ -441,48 +441,91 @@ TEST_F(SpellTest, ACasterWhoKnowsNoSpellCanOnlyLeave) {
 // The long spell texts are laid out for the wrap at column 80.
 class SpellTextTest : public SpellTest {};
 
-TEST_F(SpellTextTest, TheLightningBoltWrapsBetweenWords) {
-    for (const char* name : {"Orc", "Green Dragon", "Gaint Spider"}) {
-        SCOPED_TRACE(name);
-        becomeCaster("Mage", 4);
-        meet(15);
-        game.monster.name = name;
-        rolls({3, 2, 2});
-        keys({"c", "2"});
-        EXPECT_EQ(fight(), Ending::KeysUsedUp);
-        const std::string first = rowText(17);
-        const std::string second = rowText(18);
-        EXPECT_EQ(first,
-                  " A dark cloud forms about 2 feet in front of you. Without warning, a bluish");
-        EXPECT_EQ(second,
-                  std::string(" white blade of lightning strikes out at the ") + name + ".");
-        EXPECT_EQ(fgAt(18, 2), 13);
-        std::string full = first;
-        full.resize(80, ' ');
-        EXPECT_EQ(full.size() + second.size() - std::string(name).size() - 1, 125U)
-            << "125 characters before the name";
-        EXPECT_FALSE(testing::splitsWord(full + second));
+struct LongSpell {
+    const char* key;
+    float magicPoints;  // exactly its cost
+    int monster;        // one the spell does not kill
+    std::vector<int> rolls;
+    const char* firstRow;
+    const char* beforeName;  // the second row up to the monster's name
+    const char* afterName;
+    std::size_t charactersBeforeName;  // of the printed line, with the wrap's blanks
+    const char* orcRows;               // rows 16-18 against the Orc
+};
+
+const LongSpell kLongSpells[] = {
+    {"2",
+     4,
+     15,
+     {3, 2, 2},
+     " A dark cloud forms about 2 feet in front of you. Without warning, a bluish",
+     " white blade of lightning strikes out at the ",
+     ".",
+     125,
+     R"(
+
+ A dark cloud forms about 2 feet in front of you. Without warning, a bluish
+ white blade of lightning strikes out at the Orc.
+[foreground]
+
+ d dddd ddddd ddddd ddddd d dddd dd ddddd dd dddd ddddddd dddddddd d dddddd
+ ddddd ddddd dd ddddddddd ddddddd ddd dd ddd dddd
+)"},
+    {"3",
+     6,
+     6,
+     {2, 2},
+     " The area in front of you is engulfed in a ball of flames, as a huge fireball",
+     " hurls towards the ",
+     " hitting him for 20 damage!",
+     99,
+     R"(
+
+ The area in front of you is engulfed in a ball of flames, as a huge fireball
+ hurls towards the Orc hitting him for 20 damage!
+[foreground]
+
+ ddd dddd dd ddddd dd ddd dd dddddddd dd d dddd dd ddddddd dd d dddd dddddddd
+ ddddd ddddddd ddd ddd ddddddd ddd ddd dd ddddddd
+)"},
+};
+
+TEST_F(SpellTextTest, TheLongSpellTextsWrapBetweenWords) {
+    for (const LongSpell& spell : kLongSpells) {
+        for (const char* name : {"Orc", "Green Dragon", "Gaint Spider"}) {
+            SCOPED_TRACE(std::string("spell ") + spell.key + " at the " + name);
+            becomeCaster("Mage", spell.magicPoints);
+            meet(spell.monster);
+            game.monster.name = name;
+            for (int value : spell.rolls) {
+                rolls({value});
+            }
+            keys({"c", spell.key});
+            EXPECT_EQ(fight(), Ending::KeysUsedUp);
+            std::string first = rowText(17);
+            const std::string second = rowText(18);
+            EXPECT_EQ(first, spell.firstRow);
+            EXPECT_EQ(second, std::string(spell.beforeName) + name + spell.afterName);
+            first.resize(80, ' ');
+            EXPECT_EQ(first.size() + std::string_view(spell.beforeName).size(),
+                      spell.charactersBeforeName);
+            EXPECT_FALSE(testing::splitsWord(first + second));
+        }
     }
 }
 
-TEST_F(SpellTextTest, TheFireballWrapsBetweenWords) {
-    for (const char* name : {"Orc", "Green Dragon", "Gaint Spider"}) {
-        SCOPED_TRACE(name);
-        becomeCaster("Mage", 6);
-        meet(6);
-        game.monster.name = name;
-        rolls({2, 2});
-        keys({"c", "3"});
+TEST_F(SpellTextTest, TheLongSpellTextsInTheirColours) {
+    for (const LongSpell& spell : kLongSpells) {
+        SCOPED_TRACE(std::string("spell ") + spell.key);
+        becomeCaster("Mage", spell.magicPoints);
+        meet(spell.monster);
+        game.monster.name = "Orc";
+        for (int value : spell.rolls) {
+            rolls({value});
+        }
+        keys({"c", spell.key});
         EXPECT_EQ(fight(), Ending::KeysUsedUp);
-        const std::string first = rowText(17);
-        const std::string second = rowText(18);
-        EXPECT_EQ(first,
-                  " The area in front of you is engulfed in a ball of flames, as a huge fireball");
-        EXPECT_EQ(second,
-                  std::string(" hurls towards the ") + name + " hitting him for 20 damage!");
-        std::string full = first;
-        full.resize(80, ' ');
-        EXPECT_FALSE(testing::splitsWord(full + second));
+        EXPECT_SCREEN_ROWS(console.screen(), 16, spell.orcRows);
     }
 }
 
