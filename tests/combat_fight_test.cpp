@@ -262,44 +262,73 @@ TEST_F(CombatTransitionTest, AMonsterAtExactlyZeroDiesAndAtOneCounters) {
     EXPECT_EQ(rowText(17), " The Orc returns the strike and...");
 }
 
-TEST_F(CombatTransitionTest, AHeroWhoseHitPointsEqualTheBlowDies) {
-    game.player.hitPoints = 5;  // the Orc's damage
-    rolls({1, 1, 2});           // miss, HITS, no save
-    keys({"a"});
-    EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    EXPECT_EQ(game.player.hitPoints, 0);
-    const std::vector<std::string> expected = {
-        "",
-        " You swing and miss. The Orc returns the strike and...",
-        "...HITS!",
-        "",
-        " You die from the blow!!!!!",
-        "",
-        " Gave Over!!!",
-        "",
-        " Press [ENTER]."};
-    EXPECT_EQ(messages(), expected);
-    EXPECT_EQ(fgAt(18, 2), 12);
-    EXPECT_EQ(fgAt(20, 2), 14);
-}
+TEST_F(CombatTransitionTest, ABlowOfAllTheHeroesHitPointsKillsAndOneLeftFightsOn) {
+    struct Case {
+        float hitPoints;  // before the Orc's blow of 5
+        float left;
+        const char* messages;  // rows 14 on, up to the pause
+        Ending afterEnter;
+        int row;  // a row that shows what follows the pause
+        const char* shows;
+    };
+    const Case cases[] = {
+        {5, 0, R"(
 
-TEST_F(CombatTransitionTest, DeathEndsTheGameAfterThePause) {
-    game.player.hitPoints = 5;
-    rolls({1, 1, 2});
-    keys({"a"});
-    type("\n");
-    EXPECT_EQ(fight(), Ending::GameEnded);
-    EXPECT_EQ(rowText(2), " Thank You for playing Veltrane's Wyrmdelve Game!!!");
-}
+ You swing and miss. The Orc returns the strike and...
+...HITS!
 
-TEST_F(CombatTransitionTest, AHeroLeftWithOneHitPointFightsOn) {
-    game.player.hitPoints = 6;
-    rolls({1, 1, 2});
-    keys({"a"});
-    type("\n");
-    EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    EXPECT_EQ(game.player.hitPoints, 1);
-    EXPECT_EQ(rowText(13), " Enter your combat command (A,F,U,C,I,H-Help)?");
+ You die from the blow!!!!!
+
+ Gave Over!!!
+
+ Press [ENTER].
+[foreground]
+
+ 555 55555 555 55555 555 555 5555555 555 555555 555555
+55555555
+
+ ccc ccc cccc ccc ccccccccc
+
+ eeee eeeeeee
+
+ fffff ffffffff
+)",
+         Ending::GameEnded, 2, " Thank You for playing Veltrane's Wyrmdelve Game!!!"},
+        {6, 1, R"(
+
+ You swing and miss. The Orc returns the strike and...
+...HITS!
+
+ Press [ENTER].
+[foreground]
+
+ 555 55555 555 55555 555 555 5555555 555 555555 555555
+55555555
+
+ fffff ffffffff
+)",
+         Ending::KeysUsedUp, 13, " Enter your combat command (A,F,U,C,I,H-Help)?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hitPoints);
+        game.player.hitPoints = c.hitPoints;
+        meet(kOrc);
+        rolls({1, 1, 2});  // miss, HITS, no save
+        keys({"a"});
+        EXPECT_EQ(fight(), Ending::KeysUsedUp);
+        EXPECT_EQ(game.player.hitPoints, c.left);
+        EXPECT_SCREEN_ROWS(console.screen(), 14, c.messages);
+        EXPECT_EQ(messages().back(), " Press [ENTER].") << "nothing below the pause";
+
+        game.player.hitPoints = c.hitPoints;
+        meet(kOrc);
+        rolls({1, 1, 2});
+        keys({"a"});
+        type("\n");
+        EXPECT_EQ(fight(), c.afterEnter);
+        EXPECT_EQ(game.player.hitPoints, c.left);
+        EXPECT_EQ(rowText(c.row), c.shows);
+    }
 }
 
 TEST_F(CombatTransitionTest, EachArmourRatingSavesOnItsFaces) {
