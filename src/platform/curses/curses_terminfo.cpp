@@ -70,7 +70,9 @@ void checkTerminal() {
 }
 
 bool isCapability(const char* value) {
-    return value != nullptr && value != reinterpret_cast<char*>(-1);
+    // terminfo marks a capability of the wrong kind with the address -1.
+    return value != nullptr &&
+           value != reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
 // A terminfo string, or nothing where the terminal lacks it.
