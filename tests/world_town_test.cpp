@@ -1,5 +1,5 @@
-// The town: its exits, titles and legends, the gate, the mayor and the
-// construction notice on the way down.
+// The town: its golden screens, the gate, the mayor, the businesses and the
+// construction notice on the way down (its map: world_map_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,43 +16,6 @@ using testing::kDungeonSeparator;
 using testing::WorldFixture;
 using L = LocationId;
 
-struct Exit {
-    L from;
-    char key;
-    L to;
-};
-
-// The town's map as the player knows it.
-const std::vector<Exit> kTownExits = {
-    {L::TownSquare, 'N', L::NorthSquare},      {L::TownSquare, 'S', L::TownGate},
-    {L::TownSquare, 'E', L::WeaponShop},       {L::TownSquare, 'W', L::ArmorShop},
-    {L::NorthSquare, 'N', L::DungeonEntrance}, {L::NorthSquare, 'S', L::TownSquare},
-    {L::NorthSquare, 'E', L::MysticCandle},    {L::NorthSquare, 'W', L::HolyAltar},
-    {L::ArmorShop, 'N', L::HolyAltar},         {L::ArmorShop, 'E', L::TownSquare},
-    {L::WeaponShop, 'N', L::MysticCandle},     {L::WeaponShop, 'W', L::TownSquare},
-    {L::HolyAltar, 'S', L::ArmorShop},         {L::HolyAltar, 'E', L::NorthSquare},
-    {L::MysticCandle, 'S', L::WeaponShop},     {L::MysticCandle, 'W', L::NorthSquare},
-    {L::DungeonEntrance, 'N', L::Stairwell},   {L::DungeonEntrance, 'S', L::NorthSquare},
-    {L::Stairwell, 'S', L::DungeonEntrance},   {L::Stairwell, 'D', L::StairsBottom},
-};
-
-char opposite(char key) {
-    switch (key) {
-        case 'N':
-            return 'S';
-        case 'S':
-            return 'N';
-        case 'E':
-            return 'W';
-        case 'W':
-            return 'E';
-        case 'D':
-            return 'U';
-        default:
-            return 'D';
-    }
-}
-
 class TownTest : public WorldFixture {
   protected:
     // Draws the location and gives the row of its legend.
@@ -61,61 +24,6 @@ class TownTest : public WorldFixture {
         return console.screen().row() - 1;
     }
 };
-
-TEST_F(TownTest, EveryExitLeadsWhereTheMapSaysInEitherCase) {
-    for (const Exit& exit : kTownExits) {
-        for (const char key : {exit.key, static_cast<char>(exit.key - 'A' + 'a')}) {
-            SCOPED_TRACE(std::string(1, key) + " from " +
-                         std::to_string(static_cast<int>(exit.from)));
-            if (exit.from == L::Stairwell) {
-                type("\n");
-            }
-            keys({std::string(1, key)});
-            ASSERT_EQ(enter(exit.from), Ending::Returned);
-            EXPECT_EQ(next, exit.to);
-        }
-    }
-}
-
-TEST_F(TownTest, EveryExitHasItsWayBack) {
-    for (const Exit& exit : kTownExits) {
-        if (exit.to == L::TownGate) {
-            continue;  // the gate's scene leads back to the square itself
-        }
-        const bool back = std::any_of(kTownExits.begin(), kTownExits.end(), [&](const Exit& e) {
-            return e.from == exit.to && e.to == exit.from && e.key == opposite(exit.key);
-        });
-        const bool downstairs = exit.to == L::StairsBottom;  // U there: see the dungeon's map
-        EXPECT_TRUE(back || downstairs) << static_cast<int>(exit.from) << " " << exit.key;
-    }
-}
-
-TEST_F(TownTest, TitlesAndLegends) {
-    struct Case {
-        L id;
-        const char* title;
-        const char* legend;
-    };
-    for (const Case& c : {Case{L::TownSquare, " * Town Square *", " (N,S,E,W,I,L,H-help)"},
-                          Case{L::NorthSquare, " * North Square *", " (N,S,E,W,I,L,T,H-help)"},
-                          Case{L::ArmorShop, " * Armor Shop *", " (N,E,I,L,B,H-help)"},
-                          Case{L::WeaponShop, " * Weapon Shop *", " (N,W,I,L,B,H-help)"},
-                          Case{L::HolyAltar, " * Holy Altar *", " (S,E,I,L,B,H-help)"},
-                          Case{L::MysticCandle, " * Mystic Candle *", " (S,W,I,L,B,H-help)"},
-                          Case{L::DungeonEntrance, " * City Dungeon *", " (N,S,I,L,H-help)"}}) {
-        SCOPED_TRACE(c.title);
-        ASSERT_EQ(enter(c.id), Ending::KeysUsedUp);
-        EXPECT_EQ(rowText(1), std::string(29, ' ') + c.title);
-        EXPECT_EQ(fgAt(1, 31), 10);
-        int legendRow = 24;
-        while (legendRow > 1 && rowText(legendRow).empty()) {
-            --legendRow;
-        }
-        EXPECT_EQ(rowText(legendRow), c.legend);
-        EXPECT_EQ(rowText(legendRow - 1), " What would you like to do?");
-        EXPECT_EQ(fgAt(legendRow, 2), 2);
-    }
-}
 
 TEST_F(TownTest, TheTownSquareGoldenScreen) {
     ASSERT_EQ(enter(L::TownSquare), Ending::KeysUsedUp);
