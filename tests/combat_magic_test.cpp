@@ -449,8 +449,7 @@ struct LongSpell {
     const char* firstRow;
     const char* beforeName;  // the second row up to the monster's name
     const char* afterName;
-    std::size_t charactersBeforeName;  // of the printed line, with the wrap's blanks
-    const char* orcRows;               // rows 16-18 against the Orc
+    const char* orcRows;  // rows 16-18 against the Orc
 };
 
 const LongSpell kLongSpells[] = {
@@ -461,7 +460,6 @@ const LongSpell kLongSpells[] = {
      " A dark cloud forms about 2 feet in front of you. Without warning, a bluish",
      " white blade of lightning strikes out at the ",
      ".",
-     125,
      R"(
 
  A dark cloud forms about 2 feet in front of you. Without warning, a bluish
@@ -478,7 +476,6 @@ const LongSpell kLongSpells[] = {
      " The area in front of you is engulfed in a ball of flames, as a huge fireball",
      " hurls towards the ",
      " hitting him for 20 damage!",
-     99,
      R"(
 
  The area in front of you is engulfed in a ball of flames, as a huge fireball
@@ -507,8 +504,6 @@ TEST_F(SpellTextTest, TheLongSpellTextsWrapBetweenWords) {
             EXPECT_EQ(first, spell.firstRow);
             EXPECT_EQ(second, std::string(spell.beforeName) + name + spell.afterName);
             first.resize(80, ' ');
-            EXPECT_EQ(first.size() + std::string_view(spell.beforeName).size(),
-                      spell.charactersBeforeName);
             EXPECT_FALSE(testing::splitsWord(first + second));
         }
     }
