@@ -121,13 +121,19 @@ TEST_F(LessonTest, EachSpellIsLearnedForExactlyItsPrice) {
         EXPECT_EQ(next, c.home);
         EXPECT_EQ(game.player.gold, 0);
         EXPECT_TRUE(game.player.knownSpells.*c.spell);
-        EXPECT_EQ(rowText(12),
-                  " Your enter a chamber were you read books upon books till you got the spell "
-                  "down");
-        EXPECT_EQ(rowText(13), " and cast it with easy.");
-        EXPECT_EQ(fgAt(12, 2), 14);
-        EXPECT_EQ(fgAt(13, 2), 14);
-        expectPauseAt(15);
+        EXPECT_SCREEN_ROWS(console.screen(), 11, R"(
+
+ Your enter a chamber were you read books upon books till you got the spell down
+ and cast it with easy.
+
+ Press [ENTER].
+[foreground]
+
+ eeee eeeee e eeeeeee eeee eee eeee eeeee eeee eeeee eeee eee eee eee eeeee eeee
+ eee eeee ee eeee eeeee
+
+ fffff ffffffff
+)");
     }
 }
 

@@ -21,12 +21,19 @@ TEST_F(TempleTest, HealingAtFullHitPointsStillTakesTheGold) {
     EXPECT_EQ(game.player.gold, 5);
     EXPECT_EQ(game.player.hitPoints, 30);
     // The number ends the first row; the blessing does not fit behind it.
-    EXPECT_EQ(rowText(kMessageRow), " You are blessed my son, your hit points now show HP: 30");
-    EXPECT_EQ(rowText(kMessageRow + 1), "  May god speed in thy quest.");
-    EXPECT_EQ(fgAt(kMessageRow, 2), 14);
-    EXPECT_EQ(fgAt(kMessageRow, 56), 14);
-    EXPECT_EQ(fgAt(kMessageRow + 1, 3), 14);
-    expectPauseAt(kMessageRow + 3);
+    EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, R"(
+
+ You are blessed my son, your hit points now show HP: 30
+  May god speed in thy quest.
+
+ Press [ENTER].
+[foreground]
+
+ eee eee eeeeeee ee eeee eeee eee eeeeee eee eeee eee ee
+  eee eee eeeee ee eee eeeeee
+
+ fffff ffffffff
+)");
 }
 
 TEST_F(TempleTest, HealingWithExactlyFiveGoldHealsOnePoint) {
@@ -72,9 +79,17 @@ TEST_F(TempleTest, APotionForExactlyOneHundredGold) {
     EXPECT_EQ(next, LocationId::HolyAltar);
     EXPECT_EQ(game.player.gold, 0);
     EXPECT_EQ(game.player.healingPotions, 3);
-    EXPECT_EQ(rowText(kMessageRow), " You now have  3  healing potions.");
-    EXPECT_EQ(fgAt(kMessageRow, 2), 14);
-    expectPauseAt(kMessageRow + 2);
+    EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, R"(
+
+ You now have  3  healing potions.
+
+ Press [ENTER].
+[foreground]
+
+ eee eee eeee  e  eeeeeee eeeeeeee
+
+ fffff ffffffff
+)");
 }
 
 TEST_F(TempleTest, Donations) {
