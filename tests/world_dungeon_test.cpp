@@ -46,11 +46,6 @@ TEST_F(DungeonTest, TheLitDoorPassageFillsRowThreeExactly) {
     EXPECT_EQ(rowText(4), kDungeonSeparator);
 }
 
-TEST_F(DungeonTest, TheCrystalRoomGoldenScreen) {
-    ASSERT_EQ(enter(L::CrystalRoom), Ending::KeysUsedUp);
-    expectGolden("crystal_room");
-}
-
 TEST_F(DungeonTest, ThePrisonCellSpeaksToClassAndWisdom) {
     const std::string cleric =
         " This area feels evil. But you can't make out where its coming from.";

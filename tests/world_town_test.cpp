@@ -1,5 +1,5 @@
-// The town: its golden screens, the gate, the mayor, the businesses and the
-// construction notice on the way down (its map: world_map_test.cpp).
+// The town: the gate, the mayor, the businesses and the construction notice
+// on the way down (its map: world_map_test.cpp; its screens are golden).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,16 +24,6 @@ class TownTest : public WorldFixture {
         return console.screen().row() - 1;
     }
 };
-
-TEST_F(TownTest, TheTownSquareGoldenScreen) {
-    ASSERT_EQ(enter(L::TownSquare), Ending::KeysUsedUp);
-    expectGolden("town_square");
-}
-
-TEST_F(TownTest, TheWeaponShopGoldenScreen) {
-    ASSERT_EQ(enter(L::WeaponShop), Ending::KeysUsedUp);
-    expectGolden("weapon_shop");
-}
 
 TEST_F(TownTest, TheGateMessagePrintsBelowTheSquareAndLeadsBack) {
     const int legendRow = legendRowOf(L::TownSquare);

@@ -71,7 +71,7 @@ std::string GameFixture::dump() const {
     return text;
 }
 
-void GameFixture::expectGolden(const std::string& name) const {
+void GameFixture::expectGolden(const std::string& name, std::source_location where) const {
     const std::string path = std::string(WYRMDELVE_GOLDEN_DIR) + "/" + name + ".txt";
     const Frame& frame = console.screen().frame();
     if (const char* update = std::getenv("WYRMDELVE_UPDATE_GOLDEN"); update && *update == '1') {
@@ -79,13 +79,19 @@ void GameFixture::expectGolden(const std::string& name) const {
         return;
     }
     std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file) << "no golden screen " << path;
+    if (!file) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "no golden screen " << path;
+        return;
+    }
     std::stringstream expected;
     expected << file.rdbuf();
-    const std::string goldenScreen = "the golden screen " + path;
-    EXPECT_TRUE(
-        compareScreen("the screen", goldenScreen, frame, parseSnapshot(expected.str(), false)))
-        << "(WYRMDELVE_UPDATE_GOLDEN=1 writes the screen into the file)";
+    const ::testing::AssertionResult result = compareScreen(
+        "the screen", "the golden screen " + path, frame, parseSnapshot(expected.str(), false));
+    if (!result) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << result.message() << "(WYRMDELVE_UPDATE_GOLDEN=1 writes the screen into the file)";
+    }
 }
 
 std::vector<std::string> wrapRows(std::string_view text, int startColumn) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <source_location>
 #include <string>
 
 #include "console/console.hpp"
@@ -61,7 +62,8 @@ class GameFixture : public ::testing::Test {
     // Compares the screen, text and colours, with the snapshot in
     // tests/golden/<name>.txt (see support/snapshot.hpp). With
     // WYRMDELVE_UPDATE_GOLDEN=1 in the environment the file is written instead.
-    void expectGolden(const std::string& name) const;
+    void expectGolden(const std::string& name,
+                      std::source_location where = std::source_location::current()) const;
 };
 
 // The lines of an 80-column wrap of text printed from column 1.

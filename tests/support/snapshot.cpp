@@ -97,7 +97,7 @@ void describe(std::ostream& out, int row, std::string_view layer, const std::str
     }
     out << "    expected |" << expected << "\n"
         << "    actual   |" << actual << "\n"
-        << "              " << std::string(firstDifference(expected, actual), ' ') << "^\n";
+        << "             " << std::string(firstDifference(expected, actual), ' ') << "^\n";
 }
 
 }  // namespace
