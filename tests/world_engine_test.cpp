@@ -88,7 +88,7 @@ TEST_F(EngineTest, EveryLocationShowsItsGoldenScreen) {
             type("\n");  // past the construction notice
         }
         ASSERT_EQ(enter(id), Ending::KeysUsedUp);
-        expectGolden(place->golden);
+        EXPECT_GOLDEN(console.screen(), place->golden);
     }
 }
 

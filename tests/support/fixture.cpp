@@ -71,27 +71,23 @@ std::string GameFixture::dump() const {
     return text;
 }
 
-void GameFixture::expectGolden(const std::string& name, std::source_location where) const {
+::testing::AssertionResult goldenMatches(const char* /*screenExpression*/,
+                                         const char* /*nameExpression*/, const Screen& screen,
+                                         const std::string& name) {
     const std::string path = std::string(WYRMDELVE_GOLDEN_DIR) + "/" + name + ".txt";
-    const Frame& frame = console.screen().frame();
     if (const char* update = std::getenv("WYRMDELVE_UPDATE_GOLDEN"); update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << writeSnapshot(frame, true, true);
-        return;
+        std::ofstream(path, std::ios::binary) << writeSnapshot(screen.frame(), true, true);
+        return ::testing::AssertionSuccess();
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "no golden screen " << path;
-        return;
+        return ::testing::AssertionFailure() << "no golden screen " << path;
     }
     std::stringstream expected;
     expected << file.rdbuf();
-    const ::testing::AssertionResult result = compareScreen(
-        "the screen", "the golden screen " + path, frame, parseSnapshot(expected.str(), false));
-    if (!result) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << result.message() << "(WYRMDELVE_UPDATE_GOLDEN=1 writes the screen into the file)";
-    }
+    return compareScreen("the screen", "the golden screen " + path, screen.frame(),
+                         parseSnapshot(expected.str(), false))
+           << "(WYRMDELVE_UPDATE_GOLDEN=1 writes the screen into the file)";
 }
 
 std::vector<std::string> wrapRows(std::string_view text, int startColumn) {

@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
-#include <source_location>
 #include <string>
 
 #include "console/console.hpp"
@@ -59,12 +58,11 @@ class GameFixture : public ::testing::Test {
     [[nodiscard]] int bgAt(int row, int column) const;
     // The 25 rows, one per line, as UTF-8 without trailing blanks.
     [[nodiscard]] std::string dump() const;
-    // Compares the screen, text and colours, with the snapshot in
-    // tests/golden/<name>.txt (see support/snapshot.hpp). With
-    // WYRMDELVE_UPDATE_GOLDEN=1 in the environment the file is written instead.
-    void expectGolden(const std::string& name,
-                      std::source_location where = std::source_location::current()) const;
 };
+
+// For EXPECT_GOLDEN.
+::testing::AssertionResult goldenMatches(const char* screenExpression, const char* nameExpression,
+                                         const Screen& screen, const std::string& name);
 
 // The lines of an 80-column wrap of text printed from column 1.
 [[nodiscard]] std::vector<std::string> wrapRows(std::string_view text, int startColumn = 1);
@@ -72,3 +70,9 @@ class GameFixture : public ::testing::Test {
 [[nodiscard]] bool splitsWord(std::string_view text, int startColumn = 1);
 
 }  // namespace wyrm::testing
+
+// Compares the screen, text and colours, with the snapshot in
+// tests/golden/<name>.txt (see support/snapshot.hpp). With
+// WYRMDELVE_UPDATE_GOLDEN=1 in the environment the file is written instead.
+#define EXPECT_GOLDEN(screen, name) \
+    EXPECT_PRED_FORMAT2(::wyrm::testing::goldenMatches, screen, name)
