@@ -25,12 +25,23 @@ class PotionTest : public CombatFixture {};
 TEST_F(PotionTest, TheMenuWaitsForOneOrTwo) {
     keys({"u", "0", "3", "x", key::kEnter, key::kEscape});
     EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    const std::vector<std::string> expected = {"", " Which do you wish to use:", " 1) Healing",
-                                               " 2) Fireball"};
-    EXPECT_EQ(messages(), expected);
-    for (int r = 15; r <= 17; ++r) {
-        EXPECT_EQ(fgAt(r, 2), 3);
-    }
+    EXPECT_SCREEN_ROWS(console.screen(), 14, R"(
+
+ Which do you wish to use:
+ 1) Healing
+ 2) Fireball
+
+
+
+
+
+
+[foreground]
+
+ 33333 33 333 3333 33 3333
+ 33 3333333
+ 33 33333333
+)");
 }
 
 TEST_F(PotionTest, AHealingPotionRestoresAllHitPointsAndCostsNoTurn) {
@@ -92,10 +103,28 @@ TEST_F(PotionTest, TheFireballPotionsTextAndColour) {
     meet(kGreenDragon);
     keys({"u", "2"});
     EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    EXPECT_EQ(rowText(19), " You throw the potion down breaking it. It engulfs the Green Dragon");
-    EXPECT_EQ(rowText(20), " for 20 points of damage!");
-    EXPECT_EQ(fgAt(19, 2), 12);
-    EXPECT_EQ(fgAt(20, 2), 12);
+    EXPECT_SCREEN_ROWS(console.screen(), 14, R"(
+
+ Which do you wish to use:
+ 1) Healing
+ 2) Fireball
+
+ You throw the potion down breaking it. It engulfs the Green Dragon
+ for 20 points of damage!
+
+ Press [ENTER].
+
+[foreground]
+
+ 33333 33 333 3333 33 3333
+ 33 3333333
+ 33 33333333
+
+ ccc ccccc ccc cccccc cccc cccccccc ccc cc ccccccc ccc ccccc cccccc
+ ccc cc cccccc cc ccccccc
+
+ fffff ffffffff
+)");
     EXPECT_EQ(game.monster.hitPoints, 40);
 }
 
@@ -148,10 +177,23 @@ TEST_F(SpellTest, FightersAndThievesCannotCast) {
         becomeCaster(className, 10);
         keys({"c"});
         EXPECT_EQ(fight(), Ending::KeysUsedUp);
-        const std::vector<std::string> expected = {
-            "", " You don't have the knowledge to cast spells!", "", " Press [ENTER]."};
-        EXPECT_EQ(messages(), expected);
-        EXPECT_EQ(fgAt(15, 2), 10);
+        EXPECT_SCREEN_ROWS(console.screen(), 14, R"(
+
+ You don't have the knowledge to cast spells!
+
+ Press [ENTER].
+
+
+
+
+
+
+[foreground]
+
+ aaa aaaaa aaaa aaa aaaaaaaaa aa aaaa aaaaaaa
+
+ fffff ffffffff
+)");
         EXPECT_EQ(dice.reseeds(), 0);
         EXPECT_EQ(game.player.magicPoints, 10);
     }
