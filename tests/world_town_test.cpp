@@ -33,11 +33,19 @@ TEST_F(TownTest, TheGateMessagePrintsBelowTheSquareAndLeadsBack) {
     ASSERT_EQ(rowText(legendRow), " (N,S,E,W,I,L,H-help)");
     ASSERT_EQ(enter(L::TownGate), Ending::KeysUsedUp);
     EXPECT_EQ(rowText(1), std::string(29, ' ') + " * Town Square *") << "not cleared";
-    EXPECT_EQ(rowText(legendRow + 1), "");
-    EXPECT_EQ(rowText(legendRow + 2).substr(0, 34), " You try to crawl through the gate");
-    EXPECT_EQ(fgAt(legendRow + 2, 2), 2);
-    EXPECT_EQ(rowText(legendRow + 5), " Press [ENTER].");
-    EXPECT_EQ(fgAt(legendRow + 5, 2), 15);
+    EXPECT_SCREEN_ROWS(console.screen(), legendRow + 1, R"(
+
+ You try to crawl through the gate, but it is too small. There is no way out
+ from here, but maybe the town's Dungeon has one.
+
+ Press [ENTER].
+[foreground]
+
+ 222 222 22 22222 2222222 222 22222 222 22 22 222 222222 22222 22 22 222 222
+ 2222 22222 222 22222 222 222222 2222222 222 2222
+
+ fffff ffffffff
+)");
     type("\n");
     ASSERT_EQ(enter(L::TownGate), Ending::Returned);
     EXPECT_EQ(next, L::TownSquare);
@@ -50,14 +58,21 @@ TEST_F(TownTest, TheMayorRefusesBelow2000Experience) {
     keys({"t"});
     ASSERT_EQ(enter(L::NorthSquare), Ending::KeysUsedUp);
     ASSERT_EQ(rowText(legendRow), " (N,S,E,W,I,L,T,H-help)");
-    EXPECT_EQ(rowText(legendRow + 1), "");
-    EXPECT_EQ(rowText(legendRow + 2),
-              " You talk to Brannoc about advancement to the next level, he replys.......");
-    EXPECT_EQ(rowText(legendRow + 3).substr(0, 11), " .... sorry");
-    for (int r = legendRow + 2; r <= legendRow + 4; ++r) {
-        EXPECT_EQ(fgAt(r, 2), 9) << r;
-    }
-    EXPECT_EQ(rowText(legendRow + 6), " Press [ENTER].");
+    EXPECT_SCREEN_ROWS(console.screen(), legendRow + 1, R"(
+
+ You talk to Brannoc about advancement to the next level, he replys.......
+ .... sorry, but your history in the Dungeon shows that you need more experience
+ points before I can grant you the next level.
+
+ Press [ENTER].
+[foreground]
+
+ 999 9999 99 9999999 99999 99999999999 99 999 9999 999999 99 9999999999999
+ 9999 999999 999 9999 9999999 99 999 9999999 99999 9999 999 9999 9999 9999999999
+ 999999 999999 9 999 99999 999 999 9999 999999
+
+ fffff ffffffff
+)");
     keys({"t"});
     type("\n");
     ASSERT_EQ(enter(L::NorthSquare), Ending::Returned);
@@ -83,6 +98,7 @@ TEST_F(TownTest, TheMayorEndsTheGameFrom2000Experience) {
     EXPECT_EQ(rowText(row), "");
     EXPECT_EQ(rowText(row + 1), " Press [SPACE].");
     EXPECT_EQ(fgAt(row + 1, 2), 14);
+    EXPECT_GOLDEN(console.screen(), "mayor_ending");
     EXPECT_EQ(game.player.experience, 2000);
     EXPECT_EQ(game.player.level, 1);
     keys({"T", " "});
