@@ -545,6 +545,7 @@ TEST_F(SpellTextTest, TheLongSpellTextsWrapBetweenWords) {
             const std::string second = rowText(18);
             EXPECT_EQ(first, spell.firstRow);
             EXPECT_EQ(second, std::string(spell.beforeName) + name + spell.afterName);
+            EXPECT_EQ(fgAt(18, 2), 13) << "the second row in the spell's colour";
             first.resize(80, ' ');
             EXPECT_FALSE(testing::splitsWord(first + second));
         }

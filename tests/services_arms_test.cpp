@@ -180,6 +180,7 @@ TEST_F(ArmsTest, ACheaperOfferReplacesABetterOneAndTheSameOneIsPaidAgain) {
     struct Case {
         testing::Menu shop;
         const char* better;
+        float betterValue;
         const char* cheaper;
         float gold;  // the better one and the cheaper one twice
         const char* name;
@@ -188,9 +189,9 @@ TEST_F(ArmsTest, ACheaperOfferReplacesABetterOneAndTheSameOneIsPaidAgain) {
         float Player::*carriedValue;
     };
     const Case cases[] = {
-        {armorShopMenu, "4", "1", 1000 + 180 + 180, "Padding Armor", 1, &Player::armorName,
+        {armorShopMenu, "4", 4, "1", 1000 + 180 + 180, "Padding Armor", 1, &Player::armorName,
          &Player::armorRating},
-        {weaponShopMenu, "5", "1", 980 + 50 + 50, "Dagger", 3, &Player::weaponName,
+        {weaponShopMenu, "5", 11, "1", 980 + 50 + 50, "Dagger", 3, &Player::weaponName,
          &Player::weaponDamage},
     };
     for (const Case& c : cases) {
@@ -203,7 +204,7 @@ TEST_F(ArmsTest, ACheaperOfferReplacesABetterOneAndTheSameOneIsPaidAgain) {
         keys({c.cheaper});
         type("\n");
         EXPECT_EQ(open(c.shop), Ending::Returned);
-        EXPECT_GT(game.player.*c.carriedValue, c.value) << "the better one first";
+        EXPECT_EQ(game.player.*c.carriedValue, c.betterValue) << "the better one first";
         EXPECT_EQ(open(c.shop), Ending::Returned);
         EXPECT_EQ(game.player.*c.carriedName, c.name);
         EXPECT_EQ(game.player.*c.carriedValue, c.value);
