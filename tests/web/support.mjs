@@ -6,6 +6,14 @@ import { readFile, mkdir } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { chromium } from 'playwright-core';
 
+const golden = new URL('../golden/', import.meta.url);
+
+// The 25 text rows of a golden screen, trailing blanks dropped.
+export async function goldenRows(name) {
+  const text = await readFile(new URL(`${name}.txt`, golden), 'utf8');
+  return text.split('\n').slice(0, 25).map((row) => row.trimEnd());
+}
+
 export const site = process.env.WYRMDELVE_SITE;
 const screenshots = process.env.WYRMDELVE_SCREENSHOTS;
 const browserPath = process.env.WYRMDELVE_CHROMIUM ?? '/usr/bin/chromium';
@@ -118,6 +126,30 @@ export class Game {
   async pastTitle() {
     await this.waitForText('[space bar]');
     await this.settle();
+  }
+
+  // Answers whatever screen shows (title, name, rolls, class, pauses) until
+  // the text shows: written against the screens' texts, not a count of steps.
+  async playTo(target) {
+    for (let step = 0; step < 60; ++step) {
+      const screen = await this.screenText();
+      if (screen.includes(target)) return;
+      if (screen.includes('[space bar]') || screen.includes('Press [SPACE]')) {
+        await this.press(' ');
+      } else if (screen.includes('Enter your name adventurer:')) {
+        await this.type('Tester');
+        await this.press('Enter');
+      } else if (screen.includes('Press [K]eep OR [R]e-roll.')) {
+        await this.press('k');
+      } else if (screen.includes("Choose your character's class:")) {
+        await this.press('1');
+      } else if (screen.includes('Press [ENTER].')) {
+        await this.press('Enter');
+      } else {
+        await this.settle();
+      }
+    }
+    throw new Error(`never reached: ${target}\n${await this.screenText()}`);
   }
 
   // The screenshot of this test, kept as an artefact of the run.

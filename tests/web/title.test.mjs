@@ -1,0 +1,59 @@
+// The title as the browser shows it: the same final picture as on the
+// terminal, animated, on a page that takes the keys and keeps to itself.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { openGame, goldenRows } from './support.mjs';
+
+test('the title grows frame by frame to the final picture, in its colours', async () => {
+  const session = await openGame();
+  const { game, page } = session;
+  try {
+    await game.pastTitle();
+    const rows = await Promise.all(Array.from({ length: 25 }, (_, i) => game.rowText(i + 1)));
+    assert.deepEqual(rows.map((row) => row.trimEnd()), await goldenRows('title'));
+    assert.ok(await page.evaluate(() => window.wyrmdelve.presents()) > 30,
+      'the picture is shown many times while it is drawn');
+    const cells = [
+      [2, 29, 4, 0, 'the red name'], [4, 28, 2, 0, 'the green title'],
+      [5, 30, 10, 0, 'the light green credit'], [7, 31, 8, 0, 'the dark grey tower'],
+      [15, 1, 7, 0, 'the light grey wall'], [21, 32, 14, 6, 'the portcullis on brown'],
+      [23, 33, 15, 0, 'the white [space bar]'],
+    ];
+    for (const [row, column, fg, bg, what] of cells) {
+      assert.equal(await game.fg(row, column), fg, what);
+      assert.equal(await game.bg(row, column), bg, what);
+    }
+    await game.screenshot('title');
+  } finally {
+    await session.close();
+  }
+});
+
+test('the page: its title, how to play, the focus, the text for screen readers, nothing but its own files', async () => {
+  const session = await openGame();
+  const { game, page, server, outside } = session;
+  try {
+    await game.pastTitle();
+    assert.equal(await page.title(), 'Wyrmdelve');
+    assert.match(await page.locator('#how-to-play').innerText(), /space bar/);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+      'the screen has the keys from the start');
+    await page.locator('#how-to-play').click();
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+      'a click on the page gives the keys back to the screen');
+    const spoken = page.locator('#screen-text');
+    assert.equal(await spoken.getAttribute('aria-live'), 'polite');
+    assert.match(await spoken.textContent(), /Wyrmdelve Game[\s\S]*\[space bar\]/);
+    assert.deepEqual(outside, [], 'no request leaves the page');
+    assert.deepEqual([...new Set(server.requests)].sort(),
+      ['/', '/page.css', '/page.js', '/wyrmdelve.js', '/wyrmdelve.wasm']);
+    const kept = await page.evaluate(() => ({
+      cookies: document.cookie, local: localStorage.length, session: sessionStorage.length,
+    }));
+    assert.deepEqual(kept, { cookies: '', local: 0, session: 0 });
+    assert.deepEqual(game.errors, []);
+    await game.screenshot('page');
+  } finally {
+    await session.close();
+  }
+});
