@@ -14,7 +14,6 @@ export async function goldenRows(name) {
   return text.split('\n').slice(0, 25).map((row) => row.trimEnd());
 }
 
-export const site = process.env.WYRMDELVE_SITE;
 const screenshots = process.env.WYRMDELVE_SCREENSHOTS;
 const browserPath = process.env.WYRMDELVE_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -28,7 +27,7 @@ const TYPES = {
 
 // A static server for the site folder on 127.0.0.1; `requests` lists every
 // path asked for.
-export async function serveSite() {
+export async function serveSite(site = process.env.WYRMDELVE_SITE) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
