@@ -1,20 +1,22 @@
-# The browser build (Emscripten): the same game core behind the web page's
+# The browser build (Emscripten), included by src/CMakeLists.txt in place of
+# the terminal backend: the same layers of the game behind the web page's
 # backend. It makes build-web/site/, a folder of static files to serve as
-# they are. No curses, no tests, no packages here: the browser tests run
-# from the native build against this folder.
+# they are.
 
 # The game ends by throwing GameEnded, so every object must be able to catch.
-foreach(library wyrmdelve_core)
-    target_compile_options(${library} PUBLIC -fexceptions)
+foreach(layer platform console hero services combat world game)
+    target_compile_options(wyrmdelve_${layer} PUBLIC -fexceptions)
 endforeach()
 
-file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-add_executable(wyrmdelve_web src/game/web_main.cpp ${WEB_BACKEND_SOURCES})
-target_link_libraries(wyrmdelve_web PRIVATE wyrmdelve_core)
-wyrmdelve_options(wyrmdelve_web)
+# The web backend sits beside platform, as the curses one does on a terminal.
+wyrmdelve_layer(web FOLDER platform/web LINKS wyrmdelve_platform)
 
-set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-set_target_properties(wyrmdelve_web PROPERTIES
+add_executable(wyrmdelve_browser game/web_main.cpp)
+target_link_libraries(wyrmdelve_browser PRIVATE wyrmdelve_game wyrmdelve_web)
+wyrmdelve_options(wyrmdelve_browser)
+
+set(WEB_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+set_target_properties(wyrmdelve_browser PROPERTIES
     OUTPUT_NAME wyrmdelve
     SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
@@ -22,7 +24,7 @@ set_target_properties(wyrmdelve_web PROPERTIES
 # game) wait for browser events: the wasm stack is put aside and resumed, and
 # the game loop stays exactly as on the terminal. The stack of a wait inside a
 # fight inside a location is a few kilobytes deep; 64 KiB leaves room.
-target_link_options(wyrmdelve_web PRIVATE
+target_link_options(wyrmdelve_browser PRIVATE
     -fexceptions
     -sASYNCIFY
     -sASYNCIFY_STACK_SIZE=65536

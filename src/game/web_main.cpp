@@ -1,8 +1,8 @@
 // Wyrmdelve in a browser: the program entry of the web page. The same game
 // as on the terminal, one game after another for as long as the page is open.
-#include "core/game.hpp"
 #include "game/flow.hpp"
 #include "platform/web/web_terminal.hpp"
+#include "state/game.hpp"
 
 namespace {
 

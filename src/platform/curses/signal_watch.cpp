@@ -1,4 +1,4 @@
-#include "platform/signal_watch.hpp"
+#include "platform/curses/signal_watch.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
-#include <string>
 
 namespace wyrm {
 
