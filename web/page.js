@@ -10,6 +10,8 @@
   // One cell at the smallest scale: the PC's 8x16 text-mode character box.
   const CELL_WIDTH = 8;
   const CELL_HEIGHT = 16;
+  // How long the screen must stay unchanged before it is read out (ms).
+  const SPEAKING_PAUSE = 300;
 
   // The 16 PC text colours (the CGA palette), by the game's colour number.
   const PALETTE = [
@@ -215,6 +217,7 @@
     let presents = 0;
     let firstFrameAt = null;
     let spoken = '';
+    let speakSoon = null;
 
     canvas.addEventListener('keydown', (event) => {
       const code = keyCodeFor(event);
@@ -244,11 +247,15 @@
         }
       },
       // The screen's text, given each time the game waits for the player.
+      // It is read out once the player pauses, not after every typed letter.
       speak(text) {
-        if (text !== spoken) {
-          spoken = text;
-          screenText.textContent = text;
-        }
+        clearTimeout(speakSoon);
+        speakSoon = setTimeout(() => {
+          if (text !== spoken) {
+            spoken = text;
+            screenText.textContent = text;
+          }
+        }, SPEAKING_PAUSE);
       },
       nextKey() {
         if (keys.length > 0) return Promise.resolve(keys.shift());

@@ -43,7 +43,14 @@ test('the page: its title, how to play, the focus, the text for screen readers, 
       'a click on the page gives the keys back to the screen');
     const spoken = page.locator('#screen-text');
     assert.equal(await spoken.getAttribute('aria-live'), 'polite');
+    await page.waitForFunction(() => document.getElementById('screen-text').textContent
+      .includes('[space bar]'));
     assert.match(await spoken.textContent(), /Wyrmdelve Game[\s\S]*\[space bar\]/);
+    // Typed letters are read out once the typing pauses, with the screen they made.
+    await game.press(' ');
+    await game.type('Alan');
+    await page.waitForFunction(() => document.getElementById('screen-text').textContent
+      .includes('Enter your name adventurer: Alan'));
     assert.deepEqual(outside, [], 'no request leaves the page');
     assert.deepEqual([...new Set(server.requests)].sort(),
       ['/', '/page.css', '/page.js', '/wyrmdelve.js', '/wyrmdelve.wasm']);
@@ -53,6 +60,11 @@ test('the page: its title, how to play, the focus, the text for screen readers, 
     assert.deepEqual(kept, { cookies: '', local: 0, session: 0 });
     assert.deepEqual(game.errors, []);
     await game.screenshot('page');
+    // Leaving the page asks nothing.
+    let asked = false;
+    page.on('dialog', async (dialog) => { asked = true; await dialog.dismiss(); });
+    await page.close({ runBeforeUnload: true });
+    assert.equal(asked, false, 'closing the tab needs no confirmation');
   } finally {
     await session.close();
   }
