@@ -2,12 +2,10 @@
 // turn, the name is typed and edited, the scores re-rolled and kept.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame } from './support.mjs';
+import { withGame } from './support.mjs';
 
 test('a typed name, a re-roll, then the class', async () => {
-  const session = await openGame();
-  const { game, page } = session;
-  try {
+  await withGame(async ({ game, page }) => {
     // Typed while the title is still being drawn: kept, in order.
     await page.keyboard.press(' ');
     await page.keyboard.type('Alx');
@@ -36,7 +34,5 @@ test('a typed name, a re-roll, then the class', async () => {
 
     await game.press('k');
     await game.waitForText("Choose your character's class:");
-  } finally {
-    await session.close();
-  }
+  });
 });

@@ -1,12 +1,10 @@
 // The end of a game in the browser, and the next game on the same page.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame } from './support.mjs';
+import { withGame } from './support.mjs';
 
 test('Q shows the farewell, then Play again starts a new game without a reload', async () => {
-  const session = await openGame();
-  const { game, page, server } = session;
-  try {
+  await withGame(async ({ game, page, server }) => {
     await game.playTo('* Town Square *');
     await game.page.keyboard.press('q');
     await page.waitForFunction(() => window.wyrmdelve.newGameOffered());
@@ -30,7 +28,5 @@ test('Q shows the farewell, then Play again starts a new game without a reload',
     await game.waitForText('Enter your name adventurer:');
     assert.equal(server.requests.length, loads, 'the page was not loaded again');
     await game.screenshot('play-again');
-  } finally {
-    await session.close();
-  }
+  });
 });

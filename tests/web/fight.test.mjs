@@ -1,12 +1,10 @@
 // Down the stairs and into a fight, in the browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame } from './support.mjs';
+import { withGame } from './support.mjs';
 
 test('a fight entered in the dungeon', async () => {
-  const session = await openGame();
-  const { game } = session;
-  try {
+  await withGame(async ({ game }) => {
     await game.playTo('* Town Square *');
     await game.press('n', 'n', 'n');
     await game.waitForText('Press [ENTER].');  // the notice at the stairwell
@@ -25,7 +23,5 @@ test('a fight entered in the dungeon', async () => {
     assert.match(await game.screenText(), / You (hit the .+ !!!!!|swing and miss\.)/,
       'the attack is answered below the combat screen');
     await game.screenshot('fight');
-  } finally {
-    await session.close();
-  }
+  });
 });

@@ -2,12 +2,10 @@
 // a character never act as letters; the browser keeps its own shortcuts.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame } from './support.mjs';
+import { withGame } from './support.mjs';
 
 test('an arrow key or a function key does nothing at the Town Square', async () => {
-  const session = await openGame();
-  const { game } = session;
-  try {
+  await withGame(async ({ game }) => {
     await game.playTo('* Town Square *');
     const square = await game.screenText();
     // Up is scan code 72, the letter H (help); Left 75 K, Down 80 P, Home 71 G...
@@ -15,15 +13,11 @@ test('an arrow key or a function key does nothing at the Town Square', async () 
       'PageUp', 'PageDown', 'Insert', 'Delete', 'F1', 'F2', 'F10', 'Escape');
     assert.equal(await game.screenText(), square, 'the screen stays as it was');
     await game.screenshot('arrow-key');
-  } finally {
-    await session.close();
-  }
+  });
 });
 
 test('each key event gives the key text of the terminal, or is left to the browser', async () => {
-  const session = await openGame();
-  const { page } = session;
-  try {
+  await withGame(async ({ page }) => {
     const cases = [
       [{ key: 'a' }, 97], [{ key: 'Q', shiftKey: true }, 81], [{ key: '7' }, 55],
       [{ key: ' ' }, 32], [{ key: 'Enter' }, 13], [{ key: 'Backspace' }, 8],
@@ -54,7 +48,5 @@ test('each key event gives the key text of the terminal, or is left to the brows
     for (const init of [{ key: ' ' }, { key: 'ArrowDown' }, { key: 'Backspace' }, { key: 'PageDown' }]) {
       assert.equal(await browserActs(init), false, `${JSON.stringify(init)} does not scroll or go back`);
     }
-  } finally {
-    await session.close();
-  }
+  });
 });

@@ -76,6 +76,17 @@ export async function openGame({ width = 800, height = 600 } = {}) {
   };
 }
 
+// Runs the body with a freshly opened game (see openGame), then closes it.
+export async function withGame(...args) {
+  const body = args.pop();
+  const session = await openGame(...args);
+  try {
+    await body(session);
+  } finally {
+    await session.close();
+  }
+}
+
 // The game in the page, as the player sees and drives it.
 export class Game {
   constructor(page, errors) {

@@ -2,12 +2,10 @@
 // terminal, animated, on a page that takes the keys and keeps to itself.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame, goldenRows } from './support.mjs';
+import { withGame, goldenRows } from './support.mjs';
 
 test('the title grows frame by frame to the final picture, in its colours', async () => {
-  const session = await openGame();
-  const { game, page } = session;
-  try {
+  await withGame(async ({ game, page }) => {
     await game.pastTitle();
     const rows = await Promise.all(Array.from({ length: 25 }, (_, i) => game.rowText(i + 1)));
     assert.deepEqual(rows.map((row) => row.trimEnd()), await goldenRows('title'));
@@ -24,15 +22,11 @@ test('the title grows frame by frame to the final picture, in its colours', asyn
       assert.equal(await game.bg(row, column), bg, what);
     }
     await game.screenshot('title');
-  } finally {
-    await session.close();
-  }
+  });
 });
 
 test('the page: its title, how to play, the focus, the text for screen readers, nothing but its own files', async () => {
-  const session = await openGame();
-  const { game, page, server, outside } = session;
-  try {
+  await withGame(async ({ game, page, server, outside }) => {
     await game.pastTitle();
     assert.equal(await page.title(), 'Wyrmdelve');
     assert.match(await page.locator('#how-to-play').innerText(), /space bar/);
@@ -65,7 +59,5 @@ test('the page: its title, how to play, the focus, the text for screen readers, 
     page.on('dialog', async (dialog) => { asked = true; await dialog.dismiss(); });
     await page.close({ runBeforeUnload: true });
     assert.equal(asked, false, 'closing the tab needs no confirmation');
-  } finally {
-    await session.close();
-  }
+  });
 });

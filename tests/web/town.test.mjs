@@ -1,12 +1,10 @@
 // Walking the town and looking at the hero, in the browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame, goldenRows } from './support.mjs';
+import { withGame, goldenRows } from './support.mjs';
 
 test('a walk from the Town Square to the North Square', async () => {
-  const session = await openGame();
-  const { game } = session;
-  try {
+  await withGame(async ({ game }) => {
     await game.playTo('* Town Square *');
     assert.equal((await game.rowText(1)).trim(), '* Town Square *');
     assert.equal(await game.fg(1, 32), 10, 'the title in light green');
@@ -14,15 +12,11 @@ test('a walk from the Town Square to the North Square', async () => {
     assert.equal((await game.rowText(1)).trim(), '* North Square *');
     assert.match(await game.screenText(), /\(N,S,E,W,I,L,T,H-help\)/);
     await game.screenshot('north-square');
-  } finally {
-    await session.close();
-  }
+  });
 });
 
 test('H shows the help and I the inventory, each then the square again', async () => {
-  const session = await openGame();
-  const { game } = session;
-  try {
+  await withGame(async ({ game }) => {
     await game.playTo('* Town Square *');
     await game.press('h');
     const rows = await Promise.all(Array.from({ length: 25 }, (_, i) => game.rowText(i + 1)));
@@ -36,7 +30,5 @@ test('H shows the help and I the inventory, each then the square again', async (
     await game.screenshot('inventory');
     await game.press(' ');
     await game.waitForText('* Town Square *');
-  } finally {
-    await session.close();
-  }
+  });
 });

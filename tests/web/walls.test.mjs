@@ -2,7 +2,7 @@
 // meet without a seam, at a whole-number scale of the 8x16 character box.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame } from './support.mjs';
+import { withGame } from './support.mjs';
 
 const PALETTE = {
   7: [0xaa, 0xaa, 0xaa],  // light grey: the wall
@@ -11,9 +11,7 @@ const PALETTE = {
 
 test('the walls have no gaps between rows or cells', async () => {
   // Room for twice the 640x400 screen, not three times.
-  const session = await openGame({ width: 1400, height: 900 });
-  const { game, page } = session;
-  try {
+  await withGame({ width: 1400, height: 900 }, async ({ game, page }) => {
     await game.pastTitle();
     const scale = await page.evaluate(() => window.wyrmdelve.scale());
     assert.equal(scale, 2);
@@ -63,7 +61,5 @@ test('the walls have no gaps between rows or cells', async () => {
       const off = pixels.findIndex((p) => p.join() !== PALETTE[run.colour].join());
       assert.equal(off, -1, `${run.what}: pixel ${JSON.stringify(run.points[off])} is ${pixels[off]}`);
     }
-  } finally {
-    await session.close();
-  }
+  });
 });
