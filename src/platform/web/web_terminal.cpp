@@ -33,6 +33,15 @@ EM_ASYNC_JS(void, pageOfferNewGame, (), {
 });
 // clang-format on
 
+// The key text for a key the page delivers: a character code from 1 to 255,
+// or 256 plus the PC scan code of a key that produces no character.
+std::string keyTextFor(int code) {
+    if (code >= 256) {
+        return wyrm::key::scan(static_cast<unsigned char>(code - 256));
+    }
+    return std::string(1, static_cast<char>(code));
+}
+
 }  // namespace
 
 namespace wyrm {
@@ -53,7 +62,7 @@ void WebTerminal::present(const Frame& frame) {
 
 std::string WebTerminal::readKey() {
     pageSpeak(text_.c_str());
-    return keyTextForPageKey(pageNextKey());
+    return keyTextFor(pageNextKey());
 }
 
 void WebTerminal::pause(std::chrono::milliseconds duration) {
@@ -62,13 +71,6 @@ void WebTerminal::pause(std::chrono::milliseconds duration) {
 
 void WebTerminal::waitForNewGame() {
     pageOfferNewGame();
-}
-
-std::string keyTextForPageKey(int code) {
-    if (code >= 256) {
-        return key::scan(static_cast<unsigned char>(code - 256));
-    }
-    return std::string(1, static_cast<char>(code));
 }
 
 }  // namespace wyrm

@@ -31,8 +31,4 @@ class WebTerminal : public Terminal {
     std::string text_;  // the last frame's text, for screen readers
 };
 
-// The key text for a key the page delivers: a character code from 1 to 255,
-// or 256 plus the PC scan code of a key that produces no character.
-[[nodiscard]] std::string keyTextForPageKey(int code);
-
 }  // namespace wyrm
