@@ -87,17 +87,22 @@
     }
 
     // Picks the largest whole scale at which the screen fits the space left.
+    // Where even the smallest does not fit (a small phone), the screen is
+    // shrunk smoothly instead: readable beats crisp there.
     fit(width, height) {
       const ratio = window.devicePixelRatio || 1;
-      const scale = Math.max(1, Math.floor(Math.min(
-        (width * ratio) / (COLUMNS * CELL_WIDTH), (height * ratio) / (ROWS * CELL_HEIGHT))));
+      const fits = Math.min(
+        (width * ratio) / (COLUMNS * CELL_WIDTH), (height * ratio) / (ROWS * CELL_HEIGHT));
+      const scale = Math.max(1, Math.floor(fits));
+      const shown = Math.min(scale, fits);
+      this.canvas.style.width = `${(COLUMNS * CELL_WIDTH * shown) / ratio}px`;
+      this.canvas.style.height = `${(ROWS * CELL_HEIGHT * shown) / ratio}px`;
+      this.canvas.style.imageRendering = shown < scale ? 'auto' : 'pixelated';
       if (scale === this.scale && ratio === this.ratio) return;
       this.scale = scale;
       this.ratio = ratio;
       this.canvas.width = COLUMNS * CELL_WIDTH * scale;
       this.canvas.height = ROWS * CELL_HEIGHT * scale;
-      this.canvas.style.width = `${this.canvas.width / ratio}px`;
-      this.canvas.style.height = `${this.canvas.height / ratio}px`;
       this.tiles.clear();
       this.font = this.fontFor(scale);
       this.drawn.fill(0xffffffff);

@@ -63,3 +63,13 @@ test('the walls have no gaps between rows or cells', async () => {
     }
   });
 });
+
+test('a window too small for the screen shows it whole, shrunk to fit', async () => {
+  await withGame({ width: 480, height: 400 }, async ({ game, page }) => {
+    await game.pastTitle();
+    const box = await page.locator('#screen').boundingBox();
+    assert.ok(box.width <= 480 && box.width >= 440, `width ${box.width}`);
+    assert.equal(Math.round(box.height * 80 * 8), Math.round(box.width * 25 * 16), 'still 80x25');
+    await game.screenshot('small-window');
+  });
+});
