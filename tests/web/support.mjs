@@ -26,9 +26,10 @@ const TYPES = {
 };
 
 // A static server for the site folder on 127.0.0.1; `requests` lists every
-// path asked for.
+// path asked for, `served.bytes` counts the bytes sent.
 export async function serveSite(site = process.env.WYRMDELVE_SITE) {
   const requests = [];
+  const served = { bytes: 0 };
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     requests.push(path);
@@ -37,6 +38,7 @@ export async function serveSite(site = process.env.WYRMDELVE_SITE) {
       const body = await readFile(file);
       response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
       response.end(body);
+      served.bytes += body.length;
     } catch {
       response.writeHead(404);
       response.end();
@@ -44,7 +46,7 @@ export async function serveSite(site = process.env.WYRMDELVE_SITE) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, requests, close: () => server.close() };
+  return { url: `http://127.0.0.1:${port}/`, requests, served, close: () => server.close() };
 }
 
 // Opens the page in a fresh headless Chromium with the viewport given and

@@ -48,6 +48,7 @@ test('the page: its title, how to play, the focus, the text for screen readers, 
     assert.deepEqual(outside, [], 'no request leaves the page');
     assert.deepEqual([...new Set(server.requests)].sort(),
       ['/', '/page.css', '/page.js', '/wyrmdelve.js', '/wyrmdelve.wasm']);
+    assert.ok(server.served.bytes <= 1024 * 1024, `the whole page is ${server.served.bytes} bytes`);
     const kept = await page.evaluate(() => ({
       cookies: document.cookie, local: localStorage.length, session: sessionStorage.length,
     }));
