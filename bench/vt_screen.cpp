@@ -422,8 +422,8 @@ wyrm::Frame VtScreen::frame() const {
             const Cell& cell = cells_[r][c];
             out.cells[r][c] = wyrm::Cell{
                 .ch = cell.filledBlock() ? wyrm::cp437::kFullBlock : cp437For(cell.ch),
-                .fg = static_cast<std::uint8_t>(pcColourFor(cell.fg, true)),
-                .bg = static_cast<std::uint8_t>(pcColourFor(cell.bg, false) & 7),
+                .fg = static_cast<std::uint8_t>(pcColorFor(cell.fg, true)),
+                .bg = static_cast<std::uint8_t>(pcColorFor(cell.bg, false) & 7),
             };
         }
     }
@@ -432,7 +432,7 @@ wyrm::Frame VtScreen::frame() const {
     return out;
 }
 
-int pcColourFor(int ansi, bool foreground) {
+int pcColorFor(int ansi, bool foreground) {
     if (ansi < 0 || ansi > 15) {
         return foreground ? 7 : 0;
     }

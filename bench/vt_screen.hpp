@@ -82,7 +82,7 @@ class VtScreen {
 // The PC colour an ANSI colour number stands for (the two orders differ in
 // blue/red and cyan/brown); the terminal's own colours count as the PC's
 // light grey on black.
-[[nodiscard]] int pcColourFor(int ansi, bool foreground);
+[[nodiscard]] int pcColorFor(int ansi, bool foreground);
 // The code page 437 character a Unicode character shows.
 [[nodiscard]] std::uint8_t cp437For(char32_t ch);
 // How many bytes UTF-8 needs for the character.

@@ -436,7 +436,7 @@ TEST_F(CombatTransitionTest, ABlowOfAllTheHeroesHitPointsKillsAndOneLeftFightsOn
     }
 }
 
-TEST_F(CombatTransitionTest, EachArmourRatingSavesOnItsFaces) {
+TEST_F(CombatTransitionTest, EachArmorRatingSavesOnItsFaces) {
     struct SaveCase {
         float armorRating;
         int savingFaces;

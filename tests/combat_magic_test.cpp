@@ -98,7 +98,7 @@ TEST_F(PotionTest, AFireballPotionThatLeavesTheMonsterStandingGetsNoAnswer) {
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(PotionTest, TheFireballPotionsTextAndColour) {
+TEST_F(PotionTest, TheFireballPotionsTextAndColor) {
     game.player.fireballPotions = 1;
     meet(kGreenDragon);
     keys({"u", "2"});
@@ -209,7 +209,7 @@ struct CastCase {
     float heroHitPoints;  // before the cast; the hero's maximum is 30
     std::vector<int> rolls;
     const char* text;  // the first row after the prompt
-    int colour;
+    int color;
     float magicPointsAfter;
     float heroHitPointsAfter;
     float monsterHitPointsAfter;
@@ -338,7 +338,7 @@ TEST_F(SpellTest, EachSpellTestsItsCostFirstThenWorks) {
         EXPECT_EQ(rowText(15), " Press the spells number to cast it. Press (0) for none.");
         EXPECT_EQ(fgAt(15, 2), 13);
         EXPECT_EQ(rowText(17), c.text);
-        EXPECT_EQ(fgAt(17, 2), c.colour);
+        EXPECT_EQ(fgAt(17, 2), c.color);
         EXPECT_EQ(game.player.magicPoints, c.magicPointsAfter);
         EXPECT_EQ(game.player.hitPoints, c.heroHitPointsAfter);
         EXPECT_EQ(game.monster.hitPoints, c.monsterHitPointsAfter);
@@ -552,7 +552,7 @@ TEST_F(SpellTextTest, TheLongSpellTextsWrapBetweenWords) {
     }
 }
 
-TEST_F(SpellTextTest, TheLongSpellTextsInTheirColours) {
+TEST_F(SpellTextTest, TheLongSpellTextsInTheirColors) {
     for (const LongSpell& spell : kLongSpells) {
         SCOPED_TRACE(std::string("spell ") + spell.key);
         becomeCaster("Mage", spell.magicPoints);

@@ -23,7 +23,7 @@ class CombatScreenTest : public CombatFixture {
     }
 };
 
-TEST_F(CombatScreenTest, TheHeroAndTheMonsterStandInTheirRowsAndColours) {
+TEST_F(CombatScreenTest, TheHeroAndTheMonsterStandInTheirRowsAndColors) {
     EXPECT_EQ(fight(), Ending::KeysUsedUp);
     EXPECT_SCREEN(console.screen(), R"(
                              * Combat *
@@ -87,7 +87,7 @@ TEST_F(CombatScreenTest, ALongNamePushesEveryRowDownAndHidesNothing) {
     }
 }
 
-TEST_F(CombatScreenTest, WithoutArmourTheArmourRowEndsAtTheColon) {
+TEST_F(CombatScreenTest, WithoutArmorTheArmorRowEndsAtTheColon) {
     game.player.armorName.clear();
     EXPECT_EQ(fight(), Ending::KeysUsedUp);
     EXPECT_EQ(rowText(6), "     Armor     :");

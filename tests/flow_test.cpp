@@ -52,7 +52,7 @@ TEST_F(StartUpTest, TheIntroductionFollowsTheInventoryShownOnce) {
     EXPECT_EQ(rowText(17), " Press [ENTER].");
 }
 
-TEST_F(FlowTest, TheIntroductionRowsAndColours) {
+TEST_F(FlowTest, TheIntroductionRowsAndColors) {
     type("\n");
     EXPECT_EQ(run([&] { showIntroduction(game); }), Ending::Returned);
     const std::string separator = std::string("-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=") +

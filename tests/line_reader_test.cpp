@@ -18,7 +18,7 @@ class LineReaderTest : public GameFixture {
     }
 };
 
-TEST_F(LineReaderTest, EchoesAtTheCursorInTheCurrentColourAndEndsTheLine) {
+TEST_F(LineReaderTest, EchoesAtTheCursorInTheCurrentColorAndEndsTheLine) {
     console.clearScreen();
     console.setColor(14);
     type("Conan\n");

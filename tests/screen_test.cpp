@@ -87,7 +87,7 @@ TEST_F(ScreenTest, LineEndOnRowTwentyFourScrollsRowsOneToTwentyFourOnly) {
     EXPECT_EQ(console.screen().row(), 24);
 }
 
-TEST_F(ScreenTest, ColoursApplyToWhatIsWrittenNext) {
+TEST_F(ScreenTest, ColorsApplyToWhatIsWrittenNext) {
     console.clearScreen();
     console.setColor(14, 6);
     console.printInline("a");
@@ -99,7 +99,7 @@ TEST_F(ScreenTest, ColoursApplyToWhatIsWrittenNext) {
     EXPECT_EQ(bgAt(1, 2), 6) << "one argument keeps the background";
 }
 
-TEST_F(ScreenTest, ClearScreenBlanksInTheCurrentColoursAndHomesTheCursor) {
+TEST_F(ScreenTest, ClearScreenBlanksInTheCurrentColorsAndHomesTheCursor) {
     console.locate(5, 5);
     console.setColor(15, 4);
     console.clearScreen();

@@ -58,7 +58,7 @@ struct Offer {
     const char* buyer;   // a class that may carry it
 };
 
-constexpr const char* kArmourThanks = R"(
+constexpr const char* kArmorThanks = R"(
 
  Thank you! I hope your new armor saves your hide!
 
@@ -72,13 +72,13 @@ constexpr const char* kArmourThanks = R"(
 
 const Offer kOffers[] = {
     {armorShopMenu, LocationId::ArmorShop, "1", "Padding Armor", 180, 1, &Player::armorName,
-     &Player::armorRating, kArmourThanks, "Mage"},
+     &Player::armorRating, kArmorThanks, "Mage"},
     {armorShopMenu, LocationId::ArmorShop, "2", "Leather Armor", 220, 2, &Player::armorName,
-     &Player::armorRating, kArmourThanks, "Mage"},
+     &Player::armorRating, kArmorThanks, "Mage"},
     {armorShopMenu, LocationId::ArmorShop, "3", "Chain Mail", 550, 3, &Player::armorName,
-     &Player::armorRating, kArmourThanks, "Mage"},
+     &Player::armorRating, kArmorThanks, "Mage"},
     {armorShopMenu, LocationId::ArmorShop, "4", "Plate Mail", 1000, 4, &Player::armorName,
-     &Player::armorRating, kArmourThanks, "Mage"},
+     &Player::armorRating, kArmorThanks, "Mage"},
     {weaponShopMenu, LocationId::WeaponShop, "1", "Dagger", 50, 3, &Player::weaponName,
      &Player::weaponDamage, R"(
 

@@ -2,46 +2,46 @@
 
 #include "platform/cp437.hpp"
 #include "platform/size_notice.hpp"
-#include "platform/terminal_colours.hpp"
+#include "platform/terminal_colors.hpp"
 
 namespace wyrm {
 namespace {
 
-TEST(TerminalColours, SixteenColourTerminalsUseTheirBrightColours) {
+TEST(TerminalColors, SixteenColorTerminalsUseTheirBrightColors) {
     for (std::uint8_t pc = 0; pc < 16; ++pc) {
-        const TerminalColour colour = terminalColourFor(pc, 0, true);
-        EXPECT_EQ(colour.foreground, kAnsiForPc[pc & 7U] + (pc >= 8 ? 8 : 0)) << int{pc};
-        EXPECT_FALSE(colour.bold || colour.dim) << int{pc};
+        const TerminalColor color = terminalColorFor(pc, 0, true);
+        EXPECT_EQ(color.foreground, kAnsiForPc[pc & 7U] + (pc >= 8 ? 8 : 0)) << int{pc};
+        EXPECT_FALSE(color.bold || color.dim) << int{pc};
     }
-    EXPECT_EQ(terminalColourFor(4, 0, true).foreground, 1) << "PC red is ANSI red";
-    EXPECT_EQ(terminalColourFor(14, 6, true), (TerminalColour{.foreground = 11, .background = 3}));
+    EXPECT_EQ(terminalColorFor(4, 0, true).foreground, 1) << "PC red is ANSI red";
+    EXPECT_EQ(terminalColorFor(14, 6, true), (TerminalColor{.foreground = 11, .background = 3}));
 }
 
-TEST(TerminalColours, EightColourTerminalsDrawBrightAsBoldDark) {
+TEST(TerminalColors, EightColorTerminalsDrawBrightAsBoldDark) {
     for (std::uint8_t pc = 9; pc < 16; ++pc) {
-        const TerminalColour colour = terminalColourFor(pc, 0, false);
-        EXPECT_EQ(colour.foreground, kAnsiForPc[pc & 7U]) << int{pc};
-        EXPECT_TRUE(colour.bold) << int{pc};
-        EXPECT_LT(colour.foreground, 8) << int{pc};
+        const TerminalColor color = terminalColorFor(pc, 0, false);
+        EXPECT_EQ(color.foreground, kAnsiForPc[pc & 7U]) << int{pc};
+        EXPECT_TRUE(color.bold) << int{pc};
+        EXPECT_LT(color.foreground, 8) << int{pc};
     }
-    EXPECT_EQ(terminalColourFor(7, 0, false), (TerminalColour{.foreground = 7, .background = 0}));
+    EXPECT_EQ(terminalColorFor(7, 0, false), (TerminalColor{.foreground = 7, .background = 0}));
 }
 
-TEST(TerminalColours, DarkGreyNeverVanishesOnBlack) {
+TEST(TerminalColors, DarkGreyNeverVanishesOnBlack) {
     // Bold black is still black where bold is only a heavier font.
     for (bool sixteen : {false, true}) {
-        const TerminalColour grey = terminalColourFor(8, 0, sixteen);
+        const TerminalColor grey = terminalColorFor(8, 0, sixteen);
         EXPECT_NE(grey.foreground, grey.background) << sixteen;
     }
-    EXPECT_TRUE(terminalColourFor(8, 0, false).dim);
+    EXPECT_TRUE(terminalColorFor(8, 0, false).dim);
     // Where dim cannot be shown with colours, bold shows as bright.
-    EXPECT_EQ(terminalColourFor(8, 0, false, false),
-              (TerminalColour{.foreground = 0, .background = 0, .bold = true}));
+    EXPECT_EQ(terminalColorFor(8, 0, false, false),
+              (TerminalColor{.foreground = 0, .background = 0, .bold = true}));
 }
 
 // A direct-colour terminal is sent the PC palette's own RGB values for the
 // sixteen colours, dark and bright alike.
-TEST(TerminalColours, DirectColourTerminalsGetTheExactPcColours) {
+TEST(TerminalColors, DirectColorTerminalsGetTheExactPcColors) {
     struct Case {
         std::uint8_t pc;
         int rgb;
@@ -53,9 +53,9 @@ TEST(TerminalColours, DirectColourTerminalsGetTheExactPcColours) {
         {12, 0xFF5555}, {13, 0xFF55FF}, {14, 0xFFFF55}, {15, 0xFFFFFF},
     };
     for (const Case& c : cases) {
-        const TerminalColour colour = terminalColourFor(c.pc, c.pc & 7U, true);
-        EXPECT_EQ(directColourFor(colour.foreground), c.rgb) << int{c.pc};
-        EXPECT_EQ(directColourFor(colour.background), kPcRgb[c.pc & 7U]) << int{c.pc};
+        const TerminalColor color = terminalColorFor(c.pc, c.pc & 7U, true);
+        EXPECT_EQ(directColorFor(color.foreground), c.rgb) << int{c.pc};
+        EXPECT_EQ(directColorFor(color.background), kPcRgb[c.pc & 7U]) << int{c.pc};
     }
 }
 
@@ -102,7 +102,7 @@ TEST(FrameText, PlainAsciiWhereTheTerminalCannotShowUnicode) {
     }
 }
 
-TEST(FrameText, ColouredRunsOfTextWithBlanksInTheTerminalsOwnColours) {
+TEST(FrameText, ColoredRunsOfTextWithBlanksInTheTerminalsOwnColors) {
     Frame frame;
     const auto put = [&](std::size_t row, std::size_t column, const char* text, std::uint8_t fg) {
         for (; *text != '\0'; ++text, ++column) {
@@ -114,7 +114,7 @@ TEST(FrameText, ColouredRunsOfTextWithBlanksInTheTerminalsOwnColours) {
     put(1, 11, "!!", 12);
     put(1, 13, "?", 12);
     put(3, 0, "x", 2);
-    const ColourCodes codes{
+    const ColorCodes codes{
         .start =
             [](std::uint8_t fg, std::uint8_t bg) {
                 return "<" + std::to_string(fg) + "," + std::to_string(bg) + ">";

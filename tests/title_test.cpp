@@ -70,7 +70,7 @@ TEST_F(TitleTest, TheFinishedScreenStandsOneRowHigherThanDrawn) {
         << "the whole picture is shown before the wait";
 }
 
-TEST_F(TitleTest, ThePictureColours) {
+TEST_F(TitleTest, ThePictureColors) {
     EXPECT_EQ(title(), Ending::KeysUsedUp);
     struct Case {
         int row;

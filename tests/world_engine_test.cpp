@@ -21,7 +21,7 @@ using testing::WorldFixture;
 std::vector<LocationId> screenLocations() {
     std::vector<LocationId> ids;
     for (const Location& place : kLocations) {
-        if (!isScene(place)) {
+        if (!isInterlude(place)) {
             ids.push_back(place.id);
         }
     }
@@ -176,7 +176,8 @@ TEST_F(EngineTest, EveryRoomEntryRollsTheEncounterDieAndTownPlacesRollNone) {
 }
 
 TEST_F(EngineTest, NoLongTextSplitsAWordAtTheRightEdge) {
-    std::vector<std::string_view> texts(std::begin(kTownSceneTexts), std::end(kTownSceneTexts));
+    std::vector<std::string_view> texts(std::begin(kTownInterludeTexts),
+                                        std::end(kTownInterludeTexts));
     for (const Location& place : kLocations) {
         for (const std::string_view& item : place.descriptionItems) {
             texts.push_back(item);
@@ -232,14 +233,14 @@ class LocationTitleTest : public WorldFixture {
             } else if (binding.routine != Routine::None) {
                 printBusinessReaction();
                 EXPECT_TRUE(pauseKeepsTitle(title));
-            } else if (isScene(locationRecord(binding.to))) {
+            } else if (isInterlude(locationRecord(binding.to))) {
                 ASSERT_EQ(enter(binding.to), Ending::KeysUsedUp);
-                EXPECT_EQ(rowText(1), title) << "the scene's pause";
+                EXPECT_EQ(rowText(1), title) << "the interlude's pause";
                 type("\n");
                 ASSERT_EQ(enter(binding.to), Ending::Returned);
                 if (isRoom(next)) {  // the next room's check prints below it all
                     announceMonster();
-                    EXPECT_TRUE(pauseKeepsTitle(title)) << "encounter after the scene";
+                    EXPECT_TRUE(pauseKeepsTitle(title)) << "encounter after the interlude";
                 }
             } else if (isRoom(binding.to)) {
                 announceMonster();
@@ -254,7 +255,7 @@ TEST_F(LocationTitleTest, EveryTitleStaysOnRowOneWithTheLongestReactionBelow) {
         const char* className;
         float strength;
     };
-    // Between them these heroes take every outcome of every scene.
+    // Between them these heroes take every outcome of every interlude.
     for (const Hero h :
          {Hero{"Thief", 3}, Hero{"Fighter", 3}, Hero{"Cleric", 18}, Hero{"Mage", 18}}) {
         for (const LocationId id : screenLocations()) {

@@ -125,10 +125,10 @@ struct Map {
     const char* name;
     std::vector<Exit> exits;
     std::vector<Place> places;
-    int titleColour;
+    int titleColor;
     const std::string& separator;
-    int separatorColour;
-    int legendColour;
+    int separatorColor;
+    int legendColor;
     bool separatorAboveTheLegend;  // the room's lower separator, then a blank row
 };
 
@@ -177,7 +177,7 @@ TEST_F(MapTest, EveryExitLeadsWhereTheMapSaysInEitherCase) {
     }
 }
 
-TEST_F(MapTest, EveryPlaceHasItsTitleAndLegendInTheMapsColours) {
+TEST_F(MapTest, EveryPlaceHasItsTitleAndLegendInTheMapsColors) {
     for (const Map& map : maps()) {
         for (const Place& place : map.places) {
             SCOPED_TRACE(std::string(map.name) + ": " + place.legend);
@@ -185,11 +185,11 @@ TEST_F(MapTest, EveryPlaceHasItsTitleAndLegendInTheMapsColours) {
             const int legendRow = console.screen().row() - 1;
             const int titleColumn = static_cast<int>(place.title.find_first_not_of(' ')) + 1;
             EXPECT_EQ(rowText(1), place.title);
-            EXPECT_EQ(fgAt(1, titleColumn), map.titleColour);
+            EXPECT_EQ(fgAt(1, titleColumn), map.titleColor);
             EXPECT_EQ(rowText(2), map.separator);
-            EXPECT_EQ(fgAt(2, 1), map.separatorColour);
+            EXPECT_EQ(fgAt(2, 1), map.separatorColor);
             EXPECT_EQ(rowText(legendRow), place.legend);
-            EXPECT_EQ(fgAt(legendRow, 2), map.legendColour);
+            EXPECT_EQ(fgAt(legendRow, 2), map.legendColor);
             EXPECT_EQ(rowText(legendRow - 1), " What would you like to do?");
             if (map.separatorAboveTheLegend) {
                 EXPECT_EQ(rowText(legendRow - 3), map.separator);

@@ -2,8 +2,8 @@
 
 namespace wyrm {
 
-void beginMessage(Console& console, int colour) {
-    console.setColor(colour);
+void beginMessage(Console& console, int color) {
+    console.setColor(color);
     console.printLine();
 }
 

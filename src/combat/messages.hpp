@@ -8,7 +8,7 @@ namespace wyrm {
 
 // Every message of a fight stands below what is already on the screen,
 // after a blank row, in a colour of its own.
-void beginMessage(Console& console, int colour);
+void beginMessage(Console& console, int color);
 
 // A row about the monster: the text before its name, the name, the text
 // after it; the row then ends.

@@ -9,14 +9,14 @@ namespace wyrm {
 
 namespace {
 
-struct ArmourSave {
+struct ArmorSave {
     int faces;  // a roll of this or less turns the blow aside
     std::string_view text;
 };
 
 // Each armour rating saves on one face more. Without armour, or with a
 // rating no shop sells, only a 1 saves, and it is the hero's clothes.
-ArmourSave armourSave(float armorRating) {
+ArmorSave armorSave(float armorRating) {
     if (armorRating >= 1 && armorRating <= 4) {
         return {.faces = static_cast<int>(armorRating) + 1,
                 .text = " Your armor saves from from the "};
@@ -60,7 +60,7 @@ CombatStep monsterSwing(Game& game) {
 CombatStep monsterCounterAttack(Game& game) {
     Console& console = game.console;
     Player& hero = game.player;
-    const ArmourSave save = armourSave(hero.armorRating);
+    const ArmorSave save = armorSave(hero.armorRating);
     if (game.dice.rollDie(6, 1) <= save.faces) {
         beginMessage(console, 13);
         sayAboutMonster(game, save.text, "'s attack.");

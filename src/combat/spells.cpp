@@ -22,7 +22,7 @@ CombatStep turnUndead(Game& game, const Spell& spell) {
         sayAboutMonster(game, " The ", " swings at you and.....");
         return CombatStep::MonsterSwing;
     }
-    beginMessage(console, spell.castColour);
+    beginMessage(console, spell.castColor);
     sayAboutMonster(game, spell.castText, spell.castTextAfterName);
     monster.hitPoints = 0;
     game.player.magicPoints -= spell.cost;
@@ -38,14 +38,14 @@ CombatStep heal(Game& game, const Spell& spell) {
         healOnePoint(hero);
     }
     hero.magicPoints -= spell.cost;
-    beginMessage(game.console, spell.castColour);
+    beginMessage(game.console, spell.castColor);
     game.console.printLine(spell.castText);
     return CombatStep::ResumeCombat;
 }
 
 // The damage is dealt after the magic points are paid, and never shown.
 CombatStep wound(Game& game, const Spell& spell) {
-    beginMessage(game.console, spell.castColour);
+    beginMessage(game.console, spell.castColor);
     sayAboutMonster(game, spell.castText, spell.castTextAfterName);
     game.player.magicPoints -= spell.cost;
     const SpellDamage damage = spell.damage;

@@ -40,7 +40,7 @@ struct Spell {
     SpellDamage damage{};
     // The cast's message in its colour: for a heal the whole line, for a
     // spell at the monster the text before the monster's name and after it.
-    int castColour = 0;
+    int castColor = 0;
     std::string_view castText{};
     std::string_view castTextAfterName{};
 };
@@ -79,7 +79,7 @@ inline constexpr std::array kSpells{
           .known = &KnownSpells::magicMissile,
           .effect = SpellEffect::Wound,
           .damage = {.faces = 6, .base = 1},
-          .castColour = 13,
+          .castColor = 13,
           .castText = " I magic dart of fire flys from your fingers towards the ",
           .castTextAfterName = " hitting him."},
     Spell{.className = hero_class::kMage,
@@ -91,7 +91,7 @@ inline constexpr std::array kSpells{
           .known = &KnownSpells::lightningBolt,
           .effect = SpellEffect::Wound,
           .damage = {.faces = 20, .base = 3},
-          .castColour = 13,
+          .castColor = 13,
           .castText = kLightningText,
           .castTextAfterName = "."},
     Spell{.className = hero_class::kMage,
@@ -103,7 +103,7 @@ inline constexpr std::array kSpells{
           .known = &KnownSpells::fireball,
           .effect = SpellEffect::Wound,
           .damage = {.faces = 0, .base = 20},
-          .castColour = 13,
+          .castColor = 13,
           .castText = kFireballText,
           .castTextAfterName = " hitting him for 20 damage!"},
     Spell{.className = hero_class::kCleric,
@@ -114,7 +114,7 @@ inline constexpr std::array kSpells{
           .cost = 2,
           .known = &KnownSpells::majorWoundsHeal,
           .effect = SpellEffect::HealOnePoint,
-          .castColour = 11,
+          .castColor = 11,
           .castText = " Your body is covered in a blue light which makes you feel a bit better."},
     Spell{.className = hero_class::kCleric,
           .key = "2",
@@ -124,7 +124,7 @@ inline constexpr std::array kSpells{
           .cost = 4,
           .known = &KnownSpells::healAll,
           .effect = SpellEffect::HealAll,
-          .castColour = 11,
+          .castColor = 11,
           .castText = " Your body is covered in a blue light which heals you all."},
     Spell{.className = hero_class::kCleric,
           .key = "3",
@@ -134,7 +134,7 @@ inline constexpr std::array kSpells{
           .cost = 6,
           .known = &KnownSpells::turnUndead,
           .effect = SpellEffect::TurnUndead,
-          .castColour = 14,
+          .castColor = 14,
           .castText = " You chant the spell and at the last word. The ",
           .castTextAfterName = kSpiritLiftedText},
 };

@@ -55,7 +55,7 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string frameText(const Frame& frame, bool unicode, const ColourCodes* codes) {
+std::string frameText(const Frame& frame, bool unicode, const ColorCodes* codes) {
     std::string text;
     std::size_t keep = 0;  // length of text up to the last row that shows something
     for (const auto& row : frame.cells) {
@@ -63,22 +63,22 @@ std::string frameText(const Frame& frame, bool unicode, const ColourCodes* codes
         while (end > 0 && row[end - 1].ch == ' ') {
             --end;
         }
-        const Cell* runColour = nullptr;  // the colours of the run being written
+        const Cell* runColor = nullptr;  // the colours of the run being written
         for (std::size_t c = 0; c < end; ++c) {
             const Cell& cell = row[c];
             if (codes != nullptr) {
                 // Only a blank's background shows: blanks on the run's
                 // background go on with it, so a line of words is one run.
                 const bool blank = cell.ch == ' ';
-                const bool sameColours = runColour != nullptr && runColour->bg == cell.bg &&
-                                         (blank || runColour->fg == cell.fg);
-                if (runColour != nullptr && !sameColours) {
+                const bool sameColors = runColor != nullptr && runColor->bg == cell.bg &&
+                                        (blank || runColor->fg == cell.fg);
+                if (runColor != nullptr && !sameColors) {
                     text += codes->reset;
-                    runColour = nullptr;
+                    runColor = nullptr;
                 }
-                if (!blank && runColour == nullptr) {
+                if (!blank && runColor == nullptr) {
                     text += codes->start(cell.fg, cell.bg);
-                    runColour = &cell;
+                    runColor = &cell;
                 }
             }
             if (unicode) {
@@ -87,7 +87,7 @@ std::string frameText(const Frame& frame, bool unicode, const ColourCodes* codes
                 text += asciiFor(cell.ch);
             }
         }
-        if (runColour != nullptr) {
+        if (runColor != nullptr) {
             text += codes->reset;
         }
         text += '\n';

@@ -25,7 +25,7 @@ inline constexpr std::uint8_t kFullBlock = 219;
 // Appends the character in UTF-8 (the game's characters all fit in three bytes).
 void appendUtf8(std::string& out, char32_t c);
 // How a terminal is told the colours of text written to it plainly.
-struct ColourCodes {
+struct ColorCodes {
     std::function<std::string(std::uint8_t fg, std::uint8_t bg)> start;
     std::string reset;
 };
@@ -36,6 +36,6 @@ struct ColourCodes {
 // reset, so blanks before text and at the ends of rows stay in the
 // terminal's own colours.
 [[nodiscard]] std::string frameText(const Frame& frame, bool unicode = true,
-                                    const ColourCodes* codes = nullptr);
+                                    const ColorCodes* codes = nullptr);
 
 }  // namespace wyrm

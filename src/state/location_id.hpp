@@ -2,7 +2,7 @@
 
 namespace wyrm {
 
-// Every place the hero can stand, and the three scenes without a screen.
+// Every place the hero can stand, and the three interludes without a screen.
 enum class LocationId {
     // The town.
     TownSquare,
@@ -39,7 +39,7 @@ enum class LocationId {
     WoodenDoorPassage,
     GoblinHideout,
     SecondLevelStairs,
-    // Scenes that print below the current screen and lead on.
+    // Interludes that print below the current screen and lead on.
     TownGate,
     OakGate,
     SecondLevelBlocked,

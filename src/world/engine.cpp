@@ -172,7 +172,7 @@ LocationId readCommands(Game& game, const Location& place) {
 
 LocationId runLocation(Game& game, LocationId id) {
     const Location& place = locationRecord(id);
-    if (isScene(place)) {
+    if (isInterlude(place)) {
         return runInterlude(game, place.interlude);
     }
     runEntryStep(game, place.onEntry);

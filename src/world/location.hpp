@@ -9,7 +9,7 @@
 
 namespace wyrm {
 
-// The two screen templates; a scene without a screen of its own has none.
+// The two screen templates; an interlude without a screen of its own has none.
 enum class Layout { None, TownScreen, DungeonScreen };
 
 // What runs first on every entry of a location, redraws included.
@@ -55,7 +55,7 @@ enum class Routine {
     MayorTalk
 };
 
-// A location's own key: a move (to a place or to a scene) or a routine.
+// A location's own key: a move (to a place or to an interlude) or a routine.
 struct KeyBinding {
     char key = '\0';  // upper case; '\0': unused slot
     LocationId to{};
@@ -68,7 +68,7 @@ struct Outcome {
     LocationId next{};
 };
 
-// The scene of a place without a screen: it prints below whatever is showing.
+// The interlude of a place without a screen: it prints below whatever is showing.
 struct Interlude {
     int color = 0;
     Outcome outcomes[3]{};
@@ -88,7 +88,7 @@ template <typename Offers>
     return lines;
 }
 
-// One place the hero can stand, or one scene. Lists have fixed room and
+// One place the hero can stand, or one interlude. Lists have fixed room and
 // end at their first empty slot.
 struct Location {
     LocationId id{};

@@ -73,9 +73,9 @@ constexpr bool everyIdHasItsRow() {
     return std::size(kTownLocations) + std::size(kDungeonLocations) == kLocations.size();
 }
 
-constexpr bool screensAndScenesAreWellFormed() {
+constexpr bool screensAndInterludesAreWellFormed() {
     for (const Location& place : kLocations) {
-        if (isScene(place)) {
+        if (isInterlude(place)) {
             const int outcomes = used(place.interlude.outcomes);
             if (outcomes == 0) {
                 return false;
@@ -87,7 +87,7 @@ constexpr bool screensAndScenesAreWellFormed() {
                 return false;
             }
             for (int i = 0; i < outcomes; ++i) {
-                if (isScene(locationRecord(place.interlude.outcomes[i].next))) {
+                if (isInterlude(locationRecord(place.interlude.outcomes[i].next))) {
                     return false;
                 }
             }
@@ -152,7 +152,7 @@ constexpr bool keysMatchTheLegends() {
                 return false;
             }
         }
-        if (isScene(place)) {
+        if (isInterlude(place)) {
             continue;
         }
         if (!legend.starts_with(" (") || !legend.ends_with(",H-help)")) {
@@ -195,7 +195,7 @@ constexpr char opposite(char key) {
 }
 
 // Whether the way from `to` in the opposite direction reaches `from`,
-// directly or through one of a scene's outcomes.
+// directly or through one of an interlude's outcomes.
 constexpr bool leadsBack(LocationId from, char key, LocationId to) {
     if (to == from) {
         return true;
@@ -216,7 +216,7 @@ constexpr bool leadsBack(LocationId from, char key, LocationId to) {
     return false;
 }
 
-// Every way out has its way back in the opposite direction; through a scene
+// Every way out has its way back in the opposite direction; through an interlude
 // every outcome either stays put or lands where the way back starts.
 constexpr bool everyExitHasItsWayBack() {
     for (const Location& place : kLocations) {
@@ -225,7 +225,7 @@ constexpr bool everyExitHasItsWayBack() {
                 continue;
             }
             const Location& target = locationRecord(binding.to);
-            if (!isScene(target)) {
+            if (!isInterlude(target)) {
                 if (!leadsBack(place.id, binding.key, target.id)) {
                     return false;
                 }
@@ -280,7 +280,7 @@ constexpr int reactionRows(const Location& place) {
             continue;
         }
         const Location& target = locationRecord(binding.to);
-        if (!isScene(target)) {
+        if (!isInterlude(target)) {
             worst = std::max(worst, entryRows(target));
             continue;
         }
@@ -297,7 +297,7 @@ constexpr int reactionRows(const Location& place) {
 
 constexpr bool everyScreenKeepsItsTitle() {
     for (const Location& place : kLocations) {
-        if (!isScene(place) && screenRows(place) + reactionRows(place) > kScreenRows) {
+        if (!isInterlude(place) && screenRows(place) + reactionRows(place) > kScreenRows) {
             return false;
         }
     }
@@ -306,12 +306,12 @@ constexpr bool everyScreenKeepsItsTitle() {
 
 static_assert(everyIdHasItsRow(), "each location id needs exactly one row at its place");
 static_assert(slotsAreContiguous(), "lists end at their first empty slot");
-static_assert(screensAndScenesAreWellFormed());
+static_assert(screensAndInterludesAreWellFormed());
 static_assert(conditionsAreWellFormed(), "conditions name a class, and bounds go with an ability");
 static_assert(keysMatchTheLegends());
 static_assert(everyExitHasItsWayBack());
 static_assert(everyScreenKeepsItsTitle(), "a screen with its reactions must fit in 24 rows");
-static_assert(std::size(kDungeonLocations) == 27, "25 rooms and two scenes");
+static_assert(std::size(kDungeonLocations) == 27, "25 rooms and two interludes");
 static_assert(std::size(kTownLocations) == 9, "eight places and the gate");
 
 }  // namespace

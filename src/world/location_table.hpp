@@ -25,7 +25,7 @@ constexpr const Location& locationRecord(LocationId id) {
     return kLocations[static_cast<std::size_t>(id)];
 }
 
-constexpr bool isScene(const Location& place) {
+constexpr bool isInterlude(const Location& place) {
     return place.layout == Layout::None;
 }
 

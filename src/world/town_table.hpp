@@ -93,8 +93,8 @@ inline constexpr std::string_view kMayorEnding[] = {kMayorCongratulation, kMayor
                                                     kMayorFarewell};
 
 // The town's texts that print outside any location screen.
-inline constexpr std::string_view kTownSceneTexts[] = {kConstructionNotice, kMayorGreeting,
-                                                       kMayorRefusal,       kMayorCongratulation,
-                                                       kMayorMoreToCome,    kMayorFarewell};
+inline constexpr std::string_view kTownInterludeTexts[] = {
+    kConstructionNotice,  kMayorGreeting,   kMayorRefusal,
+    kMayorCongratulation, kMayorMoreToCome, kMayorFarewell};
 
 }  // namespace wyrm

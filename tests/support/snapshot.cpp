@@ -119,10 +119,10 @@ Snapshot parseSnapshot(std::string_view written, bool inlineText) {
         }
         const std::string_view line = written.substr(start, end - start);
         if (line == kForegroundMark) {
-            snapshot.hasColours = true;
+            snapshot.hasColors = true;
             part = &snapshot.foreground;
         } else if (line == kBackgroundMark) {
-            snapshot.hasColours = true;
+            snapshot.hasColors = true;
             part = &snapshot.background;
         } else {
             part->push_back(trimmed(std::string(line)));
@@ -137,7 +137,7 @@ Snapshot parseSnapshot(std::string_view written, bool inlineText) {
 }
 
 // Rows first to last - 1 (0-based) as a snapshot.
-std::string writeRows(const Frame& frame, bool colours, int first, int last, bool allRows) {
+std::string writeRows(const Frame& frame, bool colors, int first, int last, bool allRows) {
     std::string out;
     const auto writePart = [&](auto rowText) {
         std::vector<std::string> rows;
@@ -152,7 +152,7 @@ std::string writeRows(const Frame& frame, bool colours, int first, int last, boo
         }
     };
     writePart([&](int row) { return textRow(frame, row); });
-    if (colours) {
+    if (colors) {
         out += std::string(kForegroundMark) + "\n";
         writePart([&](int row) { return foregroundRow(frame, row, ""); });
         bool anyBackground = false;
@@ -167,8 +167,8 @@ std::string writeRows(const Frame& frame, bool colours, int first, int last, boo
     return out;
 }
 
-std::string writeSnapshot(const Frame& frame, bool colours, bool allRows) {
-    return writeRows(frame, colours, 0, kRows, allRows);
+std::string writeSnapshot(const Frame& frame, bool colors, bool allRows) {
+    return writeRows(frame, colors, 0, kRows, allRows);
 }
 
 ::testing::AssertionResult compareScreen(std::string_view shown, std::string_view wanted,
@@ -190,7 +190,7 @@ std::string writeSnapshot(const Frame& frame, bool colours, bool allRows) {
             describe(out, row, "text", text, rowOf(expected.text, wantedRow), text);
             same = false;
         }
-        if (!expected.hasColours) {
+        if (!expected.hasColors) {
             continue;
         }
         const std::string wantedForeground = rowOf(expected.foreground, wantedRow);
@@ -213,7 +213,7 @@ std::string writeSnapshot(const Frame& frame, bool colours, bool allRows) {
            << shown << " does not show " << wanted << ".\n"
            << out.str()
            << (wholeScreen ? "The whole screen as a snapshot:\n" : "These rows as a snapshot:\n")
-           << writeRows(frame, expected.hasColours, std::max(first, 0),
+           << writeRows(frame, expected.hasColors, std::max(first, 0),
                         wholeScreen ? kRows : std::clamp(last, 0, kRows), !wholeScreen);
 }
 

@@ -28,7 +28,7 @@ namespace wyrm::testing {
 
 struct Snapshot {
     std::vector<std::string> text;
-    bool hasColours = false;
+    bool hasColors = false;
     std::vector<std::string> foreground;
     std::vector<std::string> background;
 };
@@ -40,7 +40,7 @@ struct Snapshot {
 // The frame as a snapshot, with its colour layer when asked (the background
 // part only where some cell is not on black); all 25 rows of each part, or
 // without the blank rows at the bottom.
-[[nodiscard]] std::string writeSnapshot(const Frame& frame, bool colours, bool allRows);
+[[nodiscard]] std::string writeSnapshot(const Frame& frame, bool colors, bool allRows);
 
 // Success when the frame shows the snapshot, otherwise a row-by-row account
 // of the differences and the screen as a snapshot; `shown` and `wanted` name
@@ -73,6 +73,6 @@ struct Snapshot {
 #define EXPECT_SCREEN(screen, snapshot) \
     EXPECT_PRED_FORMAT2(::wyrm::testing::screenMatches, screen, snapshot)
 // The same for the snapshot's rows only, the first of them on screen row
-// `firstRow` (the rows a scene prints below a screen it leaves standing).
+// `firstRow` (the rows an interlude prints below a screen it leaves standing).
 #define EXPECT_SCREEN_ROWS(screen, firstRow, snapshot) \
     EXPECT_PRED_FORMAT3(::wyrm::testing::rowsMatch, screen, firstRow, snapshot)

@@ -22,7 +22,7 @@
 #include "platform/curses/signal_watch.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/size_notice.hpp"
-#include "platform/terminal_colours.hpp"
+#include "platform/terminal_colors.hpp"
 
 // Last: term.h defines capability names such as "lines" and "columns" as macros.
 #include <curses.h>
@@ -82,10 +82,10 @@ struct CursesTerminal::State {
     SCREEN* screen = nullptr;
     bool open = false;
     bool unicode = false;
-    bool sixteenColours = false;
-    bool directColour = false;  // colour numbers are RGB values (see directColourFor)
-    bool dimShows = true;       // dim can go with colours (see terminalColourFor)
-    bool colours = false;
+    bool sixteenColors = false;
+    bool directColor = false;  // colour numbers are RGB values (see directColourFor)
+    bool dimShows = true;      // dim can go with colours (see terminalColourFor)
+    bool colors = false;
     // A blank in reverse video shows as a cell of its colour (see drawCell).
     bool reverseFills = false;
     KeyDecoder decoder;
@@ -97,10 +97,10 @@ struct CursesTerminal::State {
     [[nodiscard]] bool tooSmall() const { return !fitsTheGame(COLS, LINES); }
 
     short pairFor(const Cell& cell) const {
-        if (!colours) {
+        if (!colors) {
             return 0;
         }
-        if (sixteenColours) {
+        if (sixteenColors) {
             return static_cast<short>(1 + cell.fg * 8 + (cell.bg & 7));
         }
         // 63 pairs cover every dark foreground on every background; black on
@@ -116,45 +116,45 @@ struct CursesTerminal::State {
     }
 
     // The number the terminal is sent for one of the sixteen ANSI colours.
-    [[nodiscard]] int colourNumber(short ansi) const {
-        return directColour ? directColourFor(ansi) : ansi;
+    [[nodiscard]] int colorNumber(short ansi) const {
+        return directColor ? directColorFor(ansi) : ansi;
     }
 
-    void initPair(short pair, const TerminalColour& colour) const {
-        init_extended_pair(pair, colourNumber(colour.foreground), colourNumber(colour.background));
+    void initPair(short pair, const TerminalColor& color) const {
+        init_extended_pair(pair, colorNumber(color.foreground), colorNumber(color.background));
     }
 
-    void initColours() {
+    void initColors() {
         if (has_colors() == FALSE) {
             return;
         }
         start_color();
-        colours = true;
-        sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
+        colors = true;
+        sixteenColors = COLORS >= 16 && COLOR_PAIRS > 128;
         // Direct-colour descriptions (xterm-direct, konsole-direct) give
         // 2^24 colours: every RGB value is a colour number.
-        directColour = sixteenColours && COLORS >= (1 << 24);
+        directColor = sixteenColors && COLORS >= (1 << 24);
         // The terminal names the attributes it cannot show with colours;
         // 16 there is dim. A terminal without dim at all keeps light grey
         // (asking for dim costs nothing there), since its bold may not
         // brighten black.
-        const int noColourWith = tigetnum("ncv");
-        dimShows = !isCapability(tigetstr("dim")) || noColourWith < 0 || (noColourWith & 16) == 0;
-        if (!sixteenColours && !dimShows) {
+        const int noColorWith = tigetnum("ncv");
+        dimShows = !isCapability(tigetstr("dim")) || noColorWith < 0 || (noColorWith & 16) == 0;
+        if (!sixteenColors && !dimShows) {
             assume_default_colors(COLOR_BLACK, COLOR_BLACK);
         }
-        for (int fg = 0; fg < (sixteenColours ? 16 : 8); ++fg) {
+        for (int fg = 0; fg < (sixteenColors ? 16 : 8); ++fg) {
             for (int bg = 0; bg < 8; ++bg) {
                 const Cell cell{.ch = ' ',
                                 .fg = static_cast<std::uint8_t>(fg),
                                 .bg = static_cast<std::uint8_t>(bg)};
                 const short pair = pairFor(cell);
-                if (pair == 0 || (!sixteenColours && fg == 0 && bg == 0)) {
+                if (pair == 0 || (!sixteenColors && fg == 0 && bg == 0)) {
                     continue;
                 }
-                const TerminalColour colour =
-                    terminalColourFor(cell.fg, cell.bg, sixteenColours, dimShows);
-                initPair(pair, colour);
+                const TerminalColor color =
+                    terminalColorFor(cell.fg, cell.bg, sixteenColors, dimShows);
+                initPair(pair, color);
             }
         }
     }
@@ -167,12 +167,12 @@ struct CursesTerminal::State {
     static Frame asDrawn(const Frame& frame) {
         Frame drawn = frame;
         for (auto& row : drawn.cells) {
-            std::uint8_t textColour = 7;
+            std::uint8_t textColor = 7;
             for (Cell& cell : row) {
                 if (cell.ch == ' ') {
-                    cell.fg = textColour;
+                    cell.fg = textColor;
                 } else {
-                    textColour = cell.fg;
+                    textColor = cell.fg;
                 }
             }
         }
@@ -181,23 +181,23 @@ struct CursesTerminal::State {
 
     // The terminal names the attributes it cannot show with colours; 4
     // there is reverse video.
-    [[nodiscard]] bool reverseShowsColours() const {
-        const int noColourWith = tigetnum("ncv");
+    [[nodiscard]] bool reverseShowsColors() const {
+        const int noColorWith = tigetnum("ncv");
         return (termattrs() & A_REVERSE) != 0 &&
-               (!colours || noColourWith < 0 || (noColourWith & 4) == 0);
+               (!colors || noColorWith < 0 || (noColorWith & 4) == 0);
     }
 
     void drawCell(int r, int c, const Cell& cell) {
         wchar_t text[2] = {L' ', L'\0'};
         attr_t attributes = A_NORMAL;
-        const TerminalColour colour = terminalColourFor(cell.fg, cell.bg, sixteenColours, dimShows);
-        if (colours) {
-            attributes |= colour.bold ? A_BOLD : A_NORMAL;
-            attributes |= colour.dim ? A_DIM : A_NORMAL;
+        const TerminalColor color = terminalColorFor(cell.fg, cell.bg, sixteenColors, dimShows);
+        if (colors) {
+            attributes |= color.bold ? A_BOLD : A_NORMAL;
+            attributes |= color.dim ? A_DIM : A_NORMAL;
         } else if (cell.fg >= 8) {
             attributes |= A_BOLD;
         }
-        const bool invisible = colours && !sixteenColours && cell.fg == 0 && cell.bg == 0;
+        const bool invisible = colors && !sixteenColors && cell.fg == 0 && cell.bg == 0;
         // Many fonts draw the full block shorter than the cell, which leaves a
         // seam between rows of blocks; a blank in reverse video fills the
         // whole cell with the block's colour. A colour that needs bold or dim
@@ -421,8 +421,8 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     // updates because keys are waiting.
     typeahead(-1);
     curs_set(0);
-    state_->initColours();
-    state_->reverseFills = state_->reverseShowsColours();
+    state_->initColors();
+    state_->reverseFills = state_->reverseShowsColors();
     SignalWatch::armCrashRestore(capability("sgr0") + capability("cnorm") + capability("rmcup"),
                                  state_->shellModes, state_->streams.found());
     erase();
@@ -436,20 +436,19 @@ CursesTerminal::~CursesTerminal() {
 void CursesTerminal::closeLeaving(const Frame& frame) {
     const State& s = *state_;
     const std::string reset = capability("sgr0");
-    const ColourCodes codes{
+    const ColorCodes codes{
         .start =
             [&](std::uint8_t fg, std::uint8_t bg) {
-                const TerminalColour colour =
-                    terminalColourFor(fg, bg, s.sixteenColours, s.dimShows);
-                return reset + (colour.bold ? capability("bold") : "") +
-                       (colour.dim ? capability("dim") : "") +
-                       capability("setaf", s.colourNumber(colour.foreground)) +
-                       capability("setab", s.colourNumber(colour.background));
+                const TerminalColor color = terminalColorFor(fg, bg, s.sixteenColors, s.dimShows);
+                return reset + (color.bold ? capability("bold") : "") +
+                       (color.dim ? capability("dim") : "") +
+                       capability("setaf", s.colorNumber(color.foreground)) +
+                       capability("setab", s.colorNumber(color.background));
             },
         .reset = reset,
     };
     const std::string text =
-        capability("clear") + frameText(frame, s.unicode, s.colours ? &codes : nullptr);
+        capability("clear") + frameText(frame, s.unicode, s.colors ? &codes : nullptr);
     state_->closeScreen();
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);

@@ -7,12 +7,12 @@ namespace wyrm {
 
 // How a PC colour pair shows on a terminal: ANSI colour numbers and the
 // attributes that go with them.
-struct TerminalColour {
+struct TerminalColor {
     short foreground = 7;
     short background = 0;
     bool bold = false;
     bool dim = false;
-    friend bool operator==(const TerminalColour&, const TerminalColour&) = default;
+    friend bool operator==(const TerminalColor&, const TerminalColor&) = default;
 };
 
 // PC colour numbers in ANSI order: PC 1 blue, 3 cyan, 4 red and 6 brown
@@ -36,9 +36,9 @@ inline constexpr std::array<int, 16> kPcRgb{
 // sent for one of the sixteen ANSI colours of terminalColourFor: the RGB of
 // the PC colour it stands for, rather than the number itself, which there
 // would mean a dark blue of that many steps.
-[[nodiscard]] int directColourFor(short ansi);
+[[nodiscard]] int directColorFor(short ansi);
 
-[[nodiscard]] TerminalColour terminalColourFor(std::uint8_t foreground, std::uint8_t background,
-                                               bool sixteenColours, bool dimShows = true);
+[[nodiscard]] TerminalColor terminalColorFor(std::uint8_t foreground, std::uint8_t background,
+                                             bool sixteenColors, bool dimShows = true);
 
 }  // namespace wyrm
