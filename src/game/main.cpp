@@ -3,10 +3,10 @@
 #include <exception>
 #include <optional>
 
-#include "core/game.hpp"
 #include "game/command_line.hpp"
 #include "game/flow.hpp"
-#include "platform/curses_terminal.hpp"
+#include "platform/curses/curses_terminal.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -18,11 +18,7 @@ int play(wyrm::CursesTerminal& terminal) {
     Game game{.console = console, .dice = dice};
     int status = 0;
     try {
-        try {
-            runGame(game);
-        } catch (const Interrupted&) {
-            quitGame(game);  // Ctrl-C leaves as Q does, farewell and all
-        }
+        runGame(game);
     } catch (const GameEnded&) {
         status = 0;
     } catch (const InputClosed&) {
