@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,12 @@ void timeKey(PtySession& game, const std::string& key, const std::string& expect
     const std::size_t bytesBefore = game.bytes();
     const auto sent = Clock::now();
     game.send(key);
-    // Watch for the game to go back to waiting while its answer arrives.
+    // Until the answer's first byte arrives, watch for the game to go back to
+    // waiting without one.
     std::optional<Clock::time_point> waitingAgain;
     const auto giveUp = sent + kAnswerLimit;
-    while (!waitingAgain && Clock::now() < giveUp && !game.closed()) {
+    while (game.bytes() == bytesBefore && !waitingAgain && Clock::now() < giveUp &&
+           !game.closed()) {
         game.readOnce(0ms);
         if (voluntarySwitches(game.pid()) > switchesBefore) {
             waitingAgain = Clock::now();

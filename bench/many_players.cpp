@@ -64,6 +64,7 @@ struct Result {
     double moveAllMs = 0;       // the last game's answer
     double moveMedianMs = 0;
     double cpuPerMoveMs = 0;
+    double kernelPerGameKiB = 0;  // machine-wide, so others' work shows in it too
     std::string problem;
 };
 
@@ -151,6 +152,22 @@ std::string raiseDescriptorLimit(int count) {
     return {};
 }
 
+// The kernel's own memory for processes and terminals, machine-wide: stacks,
+// page tables and the slab it cannot reclaim (task records, terminal buffers).
+long long kernelMemoryKiB() {
+    std::ifstream in("/proc/meminfo");
+    long long total = 0;
+    for (std::string key; in >> key;) {
+        long long kib = 0;
+        in >> kib;
+        if (key == "KernelStack:" || key == "PageTables:" || key == "SUnreclaim:") {
+            total += kib;
+        }
+        in.ignore(64, '\n');
+    }
+    return total;
+}
+
 long long readNumber(const char* path) {
     std::ifstream in(path);
     long long value = 0;
@@ -173,6 +190,7 @@ Result run(const std::string& game, const std::string& home, int count) {
 
     std::vector<Player> players;
     players.reserve(static_cast<std::size_t>(count));
+    const long long kernelBefore = kernelMemoryKiB();
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
         players.emplace_back(PtySession::exec({game}, {"HOME=" + home}));
@@ -206,6 +224,8 @@ Result run(const std::string& game, const std::string& home, int count) {
 
     const std::vector<pid_t> pids = pidsOf(players);
     result.atTown = bench::sessionsUsage(pids, true);
+    result.kernelPerGameKiB =
+        std::max(0.0, static_cast<double>(kernelMemoryKiB() - kernelBefore) / result.reachedTown);
     const bench::Usage idleStart = bench::sessionsUsage(pids, false);
     const auto idleFrom = Clock::now();
     while (Clock::now() - idleFrom < kIdle) {
@@ -284,7 +304,8 @@ std::string row(const Result& r) {
     return "| " + players + " | " + reached + " | " +
            text("%.1f MiB", static_cast<double>(r.atTown.pssKiB) / 1024.0) + " | " +
            text("%.2f MiB", static_cast<double>(r.atTown.pssKiB) / 1024.0 / games) +
-           text(" (RSS %.1f MiB)", static_cast<double>(r.atTown.rssKiB) / 1024.0 / games) + " | " +
+           text(" (RSS %.1f MiB", static_cast<double>(r.atTown.rssKiB) / 1024.0 / games) +
+           text(", kernel %.0f KiB)", r.kernelPerGameKiB) + " | " +
            text("%.3f%% of a core", r.idleCpuPercent) + text(" (%.1f wake-ups/s)", r.idleWakeups) +
            " | " + moved + " | " + text("%.0f", static_cast<double>(r.atTown.fds) / games) + " |";
 }
@@ -293,31 +314,39 @@ std::string row(const Result& r) {
 std::string estimate(const Result& r) {
     const double games = r.reachedTown;
     const double memoryPerGameKiB =
-        static_cast<double>(r.atTown.pssKiB + r.atTown.pageTableKiB) / games;
+        static_cast<double>(r.atTown.pssKiB) / games + r.kernelPerGameKiB;
     const double byMemory = (kMemoryGiB - kKeptForSystemGiB) * 1024.0 * 1024.0 / memoryPerGameKiB;
     const double coresPerPlayer =
         r.idleCpuPercent / 100.0 / games + r.cpuPerMoveMs / 1e3 * kKeysPerSecond;
     const double byCpu = coresPerPlayer > 0 ? kCores / coresPerPlayer : 1e12;
     // Each player holds a pseudo-terminal, whose master side the server
     // keeps open, and the game's own descriptors.
+    const long long ptyMax = readNumber("/proc/sys/kernel/pty/max");
     const double fdsPerPlayer = static_cast<double>(r.atTown.fds) / games + 1.0;
     const double byTerminals =
-        std::min(static_cast<double>(readNumber("/proc/sys/kernel/pty/max")),
+        std::min(static_cast<double>(ptyMax),
                  static_cast<double>(readNumber("/proc/sys/fs/file-max")) / fdsPerPlayer);
     const double least = std::min({byMemory, byCpu, byTerminals});
-    const char* binds = least == byMemory ? "memory"
-                        : least == byCpu  ? "CPU"
-                                          : "file descriptors (pseudo-terminals)";
+    std::string binds = least == byMemory ? "memory" : least == byCpu ? "CPU" : "pseudo-terminals";
+    if (least == byTerminals && static_cast<double>(ptyMax) == byTerminals) {
+        const bool memoryNext = byMemory < byCpu;
+        binds += " (kernel.pty.max; an administrator can raise it, and then " +
+                 std::string(memoryNext ? "memory" : "CPU") +
+                 text(" binds at %.0f)", memoryNext ? byMemory : byCpu);
+    }
     return text("A 2-core, 24 GiB machine hosts about **%.0f players**", least) + ", bound by " +
-           binds + text(": memory allows %.0f", byMemory) +
-           text(" (%.2f MiB of PSS and page tables each, 1 GiB kept for the system)",
-                memoryPerGameKiB / 1024.0) +
+           binds + text(". Memory allows %.0f", byMemory) +
+           text(" (%.2f MiB each: PSS", memoryPerGameKiB / 1024.0) +
+           text(
+               " and %.0f KiB of the kernel's stacks, page tables and slab; 1 GiB kept for the "
+               "system)",
+               r.kernelPerGameKiB) +
            text(", CPU %.0f", byCpu) +
            text(" (%.3f ms of CPU per key at one key per second per player, plus idle)",
                 r.cpuPerMoveMs) +
-           text(", file descriptors %.0f", byTerminals) +
-           " (kernel.pty.max = " + std::to_string(readNumber("/proc/sys/kernel/pty/max")) +
-           " pseudo-terminals, one per player). Measured with " + std::to_string(r.players) +
+           text(", file descriptors %.0f", byTerminals) + " (one pseudo-terminal per player of " +
+           std::to_string(ptyMax) + " in kernel.pty.max, " + text("%.0f", fdsPerPlayer) +
+           " descriptors per player). Measured with " + std::to_string(r.reachedTown) +
            " games; the server's own processes (sshd) are not counted.";
 }
 
