@@ -11,6 +11,7 @@
 // Usage: wyrmdelve_key_latency PATH-TO-GAME [KEYS]. Prints a Markdown table.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using bench::PtySession;
-using bench::VtScreen;
 using Clock = PtySession::Clock;
 
 constexpr auto kQuiet = 50ms;
@@ -88,7 +88,7 @@ void timeKey(PtySession& game, const std::string& key, const std::string& expect
 
 double percentile(const std::vector<double>& sorted, double fraction) {
     const auto index =
-        static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+        static_cast<std::size_t>(std::lround(fraction * static_cast<double>(sorted.size() - 1)));
     return sorted[std::min(index, sorted.size() - 1)];
 }
 

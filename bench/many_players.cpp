@@ -123,6 +123,7 @@ void answerScreens(std::vector<Player>& players) {
 
 std::vector<pid_t> pidsOf(const std::vector<Player>& players) {
     std::vector<pid_t> pids;
+    pids.reserve(players.size());
     for (const Player& p : players) {
         pids.push_back(p.session.pid());
     }

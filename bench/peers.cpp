@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Figures> figures;
+    figures.reserve(programs.size());
     for (const Program& program : programs) {
         figures.push_back(measure(program));
     }
