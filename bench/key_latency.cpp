@@ -92,7 +92,8 @@ double percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[std::min(index, sorted.size() - 1)];
 }
 
-std::string row(const std::string& figure, Timings timings, int keys) {
+// One row of the table; the goal applies to the game's own keys only.
+std::string row(const std::string& figure, Timings timings, int keys, bool withGoal = true) {
     std::sort(timings.microseconds.begin(), timings.microseconds.end());
     char text[512];
     if (timings.microseconds.empty()) {
@@ -113,7 +114,11 @@ std::string row(const std::string& figure, Timings timings, int keys) {
     std::snprintf(text, sizeof text, "| %s | %zu | %.3f ms | %.3f ms | %.3f ms | %s | %s |",
                   figure.c_str(), timings.microseconds.size(),
                   percentile(timings.microseconds, 0.5) / 1e3, p99,
-                  timings.microseconds.back() / 1e3, p99 < 1.0 ? "met" : "not met", notes.c_str());
+                  timings.microseconds.back() / 1e3,
+                  !withGoal   ? ""
+                  : p99 < 1.0 ? "met"
+                              : "not met",
+                  notes.c_str());
     return text;
 }
 
@@ -132,6 +137,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> rows;
+    {
+        // The floor under every figure: a process that only sends each key
+        // back, on the same kind of terminal, timed the same way.
+        PtySession echo = PtySession::exec({"/bin/sh", "-c", "stty raw -echo && exec cat"}, {});
+        echo.settle(300ms, 5s);
+        Timings echoes;
+        for (int i = 0; i < keys; ++i) {
+            timeKey(echo, "x", "x", echoes);
+        }
+        rows.push_back(
+            row("for reference: cat sending each key back (raw terminal)", echoes, keys, false));
+    }
     {
         PtySession game = PtySession::exec({argv[1]}, {"HOME=" + home});
         if (!bench::advanceTo(game, bench::atTownSquare, 300ms, 60s)) {

@@ -29,7 +29,7 @@ using bench::PtySession;
 constexpr auto kStable = 1s;  // no output for this long: the first screen stands
 constexpr auto kStartLimit = 30s;
 constexpr auto kIdle = 5s;
-constexpr int kTimedRuns = 3;  // after one run that warms the caches
+constexpr int kTimedRuns = 5;  // after one run that warms the caches
 
 struct Program {
     std::string name;
@@ -192,9 +192,9 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<Row> rows{
-        {"exec to the first byte (median of 3)", [](const Figures& f) { return f.firstByteMs; },
+        {"exec to the first byte (median of 5)", [](const Figures& f) { return f.firstByteMs; },
          "%.1f ms"},
-        {"exec to a stable first screen (last byte before 1 s of quiet; median of 3)",
+        {"exec to a stable first screen (last byte before 1 s of quiet; median of 5)",
          [](const Figures& f) { return f.stableMs; }, "%.1f ms"},
         {"idle CPU over 5 s at that screen", [](const Figures& f) { return f.idleCpuPercent; },
          "%.3f%% of a core"},
