@@ -1,9 +1,10 @@
 #include "console/line_parser.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
+#include <optional>
+
+#include "console/decimal_text.hpp"
 
 namespace wyrm {
 
@@ -71,19 +72,15 @@ std::optional<float> parseNumberLine(std::string_view line, NumberRule rule) {
     if (digits == 0 || skipBlanks(line, at) != line.size()) {
         return std::nullopt;
     }
-    // from_chars reads the decimal point as a point whatever the player's
-    // locale says (strtod would take "2.5" as 2 under a German one).
     std::string_view number = line.substr(start, at - start);
     if (number.front() == '+') {
         number.remove_prefix(1);
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                              std::chars_format::fixed);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value) ||
-        std::fabs(value) > std::numeric_limits<float>::max()) {
+    const std::optional<double> read = readDecimal(number);
+    if (!read || !std::isfinite(*read) || std::fabs(*read) > std::numeric_limits<float>::max()) {
         return std::nullopt;
     }
+    const double value = *read;
     if (rule == NumberRule::WholeNotNegative && (value < 0 || std::floor(value) != value)) {
         return std::nullopt;
     }
