@@ -24,6 +24,22 @@ std::size_t skipBlanks(std::string_view line, std::size_t at) {
     return at;
 }
 
+// Judged on the digits as typed: a double would round "3.99999999999999999999"
+// up to 4, and a whole number must not be made of a fraction. A minus sign
+// before nothing but zeros is still zero.
+bool isWholeNotNegative(std::string_view number) {
+    const std::size_t point = number.find('.');
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    const auto allZeros = [](std::string_view digits) {
+        return digits.find_first_not_of('0') == std::string_view::npos;
+    };
+    if (!allZeros(fraction)) {
+        return false;
+    }
+    return !number.starts_with('-') || allZeros(number.substr(1, point - 1));
+}
+
 }  // namespace
 
 std::optional<std::string> parseTextLine(std::string_view line) {
@@ -81,7 +97,7 @@ std::optional<float> parseNumberLine(std::string_view line, NumberRule rule) {
         return std::nullopt;
     }
     const double value = *read;
-    if (rule == NumberRule::WholeNotNegative && (value < 0 || std::floor(value) != value)) {
+    if (rule == NumberRule::WholeNotNegative && !isWholeNotNegative(number)) {
         return std::nullopt;
     }
     const auto result = static_cast<float>(value);

@@ -1,5 +1,6 @@
 #include "game/command_line.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -25,6 +26,25 @@ bool isOption(std::string_view argument) {
     return argument == "--help" || argument == "-h" || argument == "--version";
 }
 
+// An argument as it may be shown on the player's terminal: every byte
+// outside printable ASCII written as \xHH, so that an escape sequence in a
+// bad argument is named instead of acted on by the terminal.
+std::string shownSafely(std::string_view argument) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0x0F];
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) {
@@ -48,7 +68,7 @@ CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) 
     const std::string complaint =
         extra ? "wyrmdelve: unexpected extra argument '" : "wyrmdelve: unrecognised argument '";
     return {.action = CommandLineAction::PrintAndExit,
-            .text = complaint + std::string(culprit) + "'\n" + usageText(),
+            .text = complaint + shownSafely(culprit) + "'\n" + usageText(),
             .stream = OutputStream::Error,
             .status = 2};
 }
@@ -74,7 +94,11 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv) {
         }
         return stderr;
     }();
+    // A reader that has already gone (`wyrmdelve --help | head -0`) makes the
+    // write fail rather than end the program by SIGPIPE.
+    const auto previousPipeAction = std::signal(SIGPIPE, SIG_IGN);
     const bool written = std::fputs(outcome.text.c_str(), out) >= 0 && std::fflush(out) == 0;
+    std::signal(SIGPIPE, previousPipeAction);
     // Help or version that never reached the reader is a failure; a refused
     // argument stays a refused argument.
     return written || outcome.status != 0 ? outcome.status : 1;
