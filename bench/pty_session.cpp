@@ -1,13 +1,18 @@
 #include "pty_session.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +24,40 @@ namespace bench {
 
 namespace {
 
+// Every child still running, for the interrupt handler; a slot holds 0 when
+// free. Plain atomics, so that the handler may read them.
+std::array<std::atomic<pid_t>, 8192> liveChildren{};
+
+void remember(pid_t pid) {
+    for (auto& slot : liveChildren) {
+        pid_t free = 0;
+        if (slot.compare_exchange_strong(free, pid)) {
+            return;
+        }
+    }
+}
+
+void forget(pid_t pid) {
+    for (auto& slot : liveChildren) {
+        pid_t mine = pid;
+        if (slot.compare_exchange_strong(mine, 0)) {
+            return;
+        }
+    }
+}
+
+extern "C" void endChildrenAndLeave(int signal) {
+    for (auto& slot : liveChildren) {
+        const pid_t pid = slot.load();
+        if (pid > 0) {
+            kill(-pid, SIGKILL);  // its process group: forkpty made it a session leader
+            kill(pid, SIGKILL);
+        }
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 pid_t forkOnPty(int& master) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(VtScreen::kRows);
@@ -28,22 +67,51 @@ pid_t forkOnPty(int& master) {
         throw std::runtime_error("forkpty failed");
     }
     if (pid == 0) {
+        // Should the bench die without cleaning up, its children go with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         setenv("TERM", "xterm-256color", 1);
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("LINES");
         unsetenv("COLUMNS");
+    } else {
+        // Later children must not inherit this terminal's master side.
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+        remember(pid);
     }
     return pid;
 }
 
 }  // namespace
 
+void endChildrenOnInterrupt() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        std::signal(signal, endChildrenAndLeave);
+    }
+}
+
 PtySession PtySession::exec(const std::string& path) {
+    return exec(std::vector<std::string>{path}, {});
+}
+
+PtySession PtySession::exec(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& environment) {
     PtySession session;
     session.started_ = Clock::now();
     session.pid_ = forkOnPty(session.master_);
     if (session.pid_ == 0) {
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        // The program gets its terminal and nothing else the bench holds open.
+        close_range(3, ~0U, 0);
+        for (const std::string& entry : environment) {
+            const auto equals = entry.find('=');
+            setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+        }
+        std::vector<char*> args;
+        args.reserve(argv.size() + 1);
+        for (const std::string& arg : argv) {
+            args.push_back(const_cast<char*>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execv(args[0], args.data());
         std::perror("exec");
         _exit(127);
     }
@@ -71,7 +139,8 @@ PtySession::PtySession(PtySession&& other) noexcept
       screen_(other.screen_),
       started_(other.started_),
       firstByte_(other.firstByte_),
-      firstVisible_(other.firstVisible_) {
+      firstVisible_(other.firstVisible_),
+      lastByte_(other.lastByte_) {
     other.master_ = -1;
     other.pid_ = -1;
     other.reaped_ = true;
@@ -113,8 +182,9 @@ bool PtySession::readOnce(std::chrono::milliseconds wait) {
         closed_ = true;  // the child has closed its side
         return false;
     }
+    lastByte_ = Clock::now();
     if (!firstByte_) {
-        firstByte_ = Clock::now();
+        firstByte_ = lastByte_;
     }
     bytes_ += static_cast<std::size_t>(n);
     screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
@@ -174,6 +244,7 @@ void PtySession::finish() {
             }
         }
         reaped_ = true;
+        forget(pid_);
     }
     if (master_ >= 0) {
         close(master_);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vt_screen.hpp"
 
@@ -21,6 +22,10 @@ class PtySession {
 
     // Runs the program at the path with no arguments.
     static PtySession exec(const std::string& path);
+    // Runs argv[0] with the arguments after it; each "NAME=value" of
+    // `environment` is set for it on top of the terminal's own.
+    static PtySession exec(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment);
     // Runs the function in a forked child, which then exits.
     static PtySession run(const std::function<void()>& body);
 
@@ -42,6 +47,9 @@ class PtySession {
     void drain(std::chrono::milliseconds limit);
     // Ends the child (if it still runs) and reaps it.
     void finish();
+    // Reads once what has arrived, waiting at most `wait`; false when
+    // nothing came. For callers that poll many sessions at once.
+    bool readOnce(std::chrono::milliseconds wait);
 
     [[nodiscard]] const VtScreen& screen() const { return screen_; }
     [[nodiscard]] std::size_t bytes() const { return bytes_; }
@@ -50,13 +58,15 @@ class PtySession {
     [[nodiscard]] Clock::time_point started() const { return started_; }
     [[nodiscard]] std::optional<Clock::time_point> firstByte() const { return firstByte_; }
     [[nodiscard]] std::optional<Clock::time_point> firstVisible() const { return firstVisible_; }
+    // When the latest read brought bytes.
+    [[nodiscard]] std::optional<Clock::time_point> lastByte() const { return lastByte_; }
+    // The master side, to poll many sessions at once.
+    [[nodiscard]] int masterFd() const { return master_; }
     // CPU time the child has used so far (user and system), in seconds.
     [[nodiscard]] double cpuSeconds() const;
 
   private:
     PtySession() = default;
-    // Reads once, waiting at most `wait`; false when nothing came.
-    bool readOnce(std::chrono::milliseconds wait);
 
     int master_ = -1;
     pid_t pid_ = -1;
@@ -67,6 +77,12 @@ class PtySession {
     Clock::time_point started_{};
     std::optional<Clock::time_point> firstByte_;
     std::optional<Clock::time_point> firstVisible_;
+    std::optional<Clock::time_point> lastByte_;
 };
+
+// Makes SIGINT, SIGTERM and SIGHUP end every child a session started (its
+// whole process group) before the bench itself ends, so that an interrupted
+// run leaves no game behind.
+void endChildrenOnInterrupt();
 
 }  // namespace bench

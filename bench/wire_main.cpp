@@ -21,6 +21,7 @@
 
 #include "platform/curses/curses_terminal.hpp"
 #include "pty_session.hpp"
+#include "town_route.hpp"
 
 namespace {
 
@@ -126,39 +127,8 @@ void idleRow(PtySession& game, const std::string& where) {
                     percent < 1.0 ? "met" : "NOT MET"});
 }
 
-// Answers whatever the game asks on its way to the town: the title's space
-// bar, the name, keep the rolls, the first class, and every pause.
 bool advanceTo(PtySession& game, const std::function<bool(const VtScreen&)>& target, Ms limit) {
-    const auto end = PtySession::Clock::now() + limit;
-    bool named = false;
-    while (PtySession::Clock::now() < end) {
-        game.settle(kQuiet, kStepLimit);
-        const VtScreen& s = game.screen();
-        if (std::getenv("WYRMDELVE_BENCH_DEBUG") != nullptr) {
-            for (int r = 0; r < VtScreen::kRows; ++r) {
-                std::fprintf(stderr, "%2d|%s|\n", r + 1, s.rowText(r).c_str());
-            }
-        }
-        if (target(s)) {
-            return true;
-        }
-        if (game.closed()) {
-            return false;
-        }
-        if (!named && s.contains("Enter your name adventurer:")) {
-            game.send("Bench\r");
-            named = true;
-        } else if (s.contains("[K]eep")) {
-            game.send("K");
-        } else if (s.contains("Choose your character's class:")) {
-            game.send("1");
-        } else if (s.contains("[space bar]") || s.contains(" Press [SPACE].")) {
-            game.send(" ");
-        } else if (s.contains(" Press [ENTER].")) {
-            game.send("\r");
-        }
-    }
-    return false;
+    return bench::advanceTo(game, target, kQuiet, limit);
 }
 
 double millisecondsSince(PtySession::Clock::time_point start,
@@ -231,7 +201,7 @@ void combatRows(PtySession& game) {
 }
 
 void townRows(PtySession& game) {
-    if (!advanceTo(game, shows(" * Town Square *"), 30s)) {
+    if (!advanceTo(game, bench::atTownSquare, 30s)) {
         notReachable("idle CPU, waiting at the Town Square", "below 1% of one core");
         notReachable("L at the Town Square", "at most 100 B");
         notReachable("move: Town Square N to North Square", "at most painting it once");
