@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game.hpp"
 #include "game/flow.hpp"
 #include "platform/terminal.hpp"
+#include "state/game.hpp"
 
 namespace {
 

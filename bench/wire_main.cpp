@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/curses_terminal.hpp"
+#include "platform/curses/curses_terminal.hpp"
 #include "pty_session.hpp"
 
 namespace {

@@ -92,7 +92,7 @@ TEST_F(FlowTest, TextTypedAtTheIntroductionPauseChangesNothing) {
 
 TEST_F(FlowTest, QuitGameLeavesOnlyTheFarewell) {
     console.printLine("something on the screen");
-    EXPECT_EQ(run([&] { quitGame(game); }), Ending::GameEnded);
+    EXPECT_EQ(run([] { quitGame(); }), Ending::GameEnded);
     EXPECT_EQ(rowText(1), "");
     EXPECT_EQ(rowText(2), " Thank You for playing Veltrane's Wyrmdelve Game!!!");
     EXPECT_EQ(fgAt(2, 2), 15);

@@ -1,6 +1,6 @@
 #include "combat/combat_screen.hpp"
 
-#include "core/separators.hpp"
+#include "state/separators.hpp"
 
 namespace wyrm {
 

@@ -66,7 +66,7 @@ CombatStep combatTurn(Game& game) {
                 showHelp(game);
                 return CombatStep::Turn;
             case 'Q':
-                quitGame(game);  // never returns
+                quitGame();  // never returns
             default:
                 break;  // other keys are ignored
         }

@@ -81,7 +81,7 @@ void heroDeath(Game& game) {
     beginMessage(console, 14);
     console.printLine(" Gave Over!!!");
     console.waitForEnter();
-    quitGame(game);
+    quitGame();
 }
 
 }  // namespace wyrm

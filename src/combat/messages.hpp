@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 
 namespace wyrm {
 

@@ -5,6 +5,7 @@
 
 #include "combat/magic.hpp"
 #include "combat/messages.hpp"
+#include "hero/healing.hpp"
 #include "hero/hero_classes.hpp"
 
 namespace wyrm {

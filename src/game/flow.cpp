@@ -1,5 +1,6 @@
 #include "game/flow.hpp"
 
+#include "game/farewell.hpp"
 #include "game/title.hpp"
 #include "hero/creation.hpp"
 #include "hero/info_screens.hpp"
@@ -19,8 +20,17 @@ void startUp(Game& game) {
 }
 
 void runGame(Game& game) {
-    startUp(game);
-    runWorld(game, LocationId::TownSquare);
+    try {
+        startUp(game);
+        runWorld(game, LocationId::TownSquare);
+    } catch (const GameEnded&) {
+        showFarewell(game.console);
+        throw;
+    } catch (const Interrupted&) {
+        // Ctrl-C leaves as Q does, farewell and all.
+        showFarewell(game.console);
+        quitGame();
+    }
 }
 
 }  // namespace wyrm

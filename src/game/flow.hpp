@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 
 namespace wyrm {
 
 // The whole run: title, creation, the hero's stats, the introduction, then
-// the world until the game ends (GameEnded).
+// the world until the game ends; the farewell is then on the screen and
+// GameEnded goes on to the caller.
 [[noreturn]] void runGame(Game& game);
 
 // Everything before the world: title, creation, the hero's stats once and

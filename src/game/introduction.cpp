@@ -1,7 +1,7 @@
 #include <string_view>
 
-#include "core/separators.hpp"
 #include "game/flow.hpp"
+#include "state/separators.hpp"
 
 namespace wyrm {
 

@@ -4,7 +4,7 @@
 
 #include "game/command_line.hpp"
 #include "game/session.hpp"
-#include "platform/curses_terminal.hpp"
+#include "platform/curses/curses_terminal.hpp"
 
 int main(int argc, char** argv) {
     // The options are answered, and any recording prepared, before the

@@ -5,10 +5,11 @@
 #include <random>
 #include <utility>
 
-#include "core/game.hpp"
+#include "game/farewell.hpp"
 #include "game/flow.hpp"
 #include "platform/recording_terminal.hpp"
 #include "platform/replay_terminal.hpp"
+#include "state/game.hpp"
 #include "version.hpp"
 
 namespace wyrm {
@@ -21,15 +22,10 @@ struct RunOutcome {
     bool farewell = false;  // the farewell is on the screen
 };
 
-// Runs the game until it ends; Ctrl-C leaves as Q does, farewell and all.
-// What a replay throws passes through.
-RunOutcome playOut(Game& game, const std::function<void()>& run) {
+// Runs the game until it ends. What a replay throws passes through.
+RunOutcome playOut(const std::function<void()>& run) {
     try {
-        try {
-            run();
-        } catch (const Interrupted&) {
-            quitGame(game);
-        }
+        run();
     } catch (const GameEnded&) {
         return {.status = 0, .farewell = true};
     } catch (const InputClosed&) {
@@ -104,7 +100,7 @@ SessionEnd Session::play(Terminal& terminal) {
     Console console(terminal);
     const auto dice = diceFor(options_.seed);
     Game game{.console = console, .dice = *dice};
-    return endOf(playOut(game, [&] { runGame(game); }), console);
+    return endOf(playOut([&] { runGame(game); }), console);
 }
 
 SessionEnd Session::record(Terminal& terminal) {
@@ -113,7 +109,7 @@ SessionEnd Session::record(Terminal& terminal) {
     const auto dice = diceFor(options_.seed);
     Game game{.console = console, .dice = *dice};
     try {
-        const RunOutcome outcome = playOut(game, [&] { runGame(game); });
+        const RunOutcome outcome = playOut([&] { runGame(game); });
         recorder.finish(console.screen().frame());
         return endOf(outcome, console);
     } catch (const RecordingUnwritable& problem) {
@@ -127,15 +123,21 @@ SessionEnd Session::watchReplay(Terminal& terminal) {
     Dice dice(DiceSeed{replay_->seed});
     Game game{.console = console, .dice = dice};
     try {
-        const RunOutcome outcome = playOut(game, [&] {
+        const RunOutcome outcome = playOut([&] {
             try {
                 runGame(game);
             } catch (const ReplayFinished&) {
-                // The last screen stays until the watcher presses a key.
-                terminal.readKey();
-                quitGame(game);
+                // The last screen stays until the watcher presses a key
+                // (Ctrl-C too), then the farewell.
+                try {
+                    terminal.readKey();
+                } catch (const Interrupted&) {
+                }
+                showFarewell(console);
+                quitGame();
             } catch (const ReplayStopped&) {
-                quitGame(game);
+                showFarewell(console);
+                quitGame();
             }
         });
         return endOf(outcome, console);
@@ -160,7 +162,7 @@ Verdict Session::verify() {
             : " (recorded by wyrmdelve " + recording.gameVersion + ", this is " +
                   std::string(kVersion) + ")";
     try {
-        playOut(game, [&] {
+        playOut([&] {
             try {
                 runGame(game);
             } catch (const ReplayFinished&) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "hero/player.hpp"
+#include "state/player.hpp"
 
 namespace wyrm {
 
@@ -25,6 +25,10 @@ struct HeroClass {
     float magicPoints;
 };
 
+// The Mage's bonus point goes to wisdom and the Cleric's to intelligence. It
+// looks swapped, and it is the game's rule all the same: the scores a new
+// hero shows and the finds that ask for a score (wisdom above 12 opens the
+// prison cell's) depend on it, so it stays as the game has always had it.
 inline constexpr std::array kHeroClasses{
     HeroClass{.key = "1",
               .name = hero_class::kFighter,

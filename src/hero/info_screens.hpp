@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 
 namespace wyrm {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/game.hpp"
-#include "core/location_id.hpp"
-#include "hero/player.hpp"
+#include "state/game.hpp"
+#include "state/location_id.hpp"
+#include "state/player.hpp"
 
 namespace wyrm {
 

@@ -1,4 +1,5 @@
 // The Holy Altar: healing, donations, healing potions and the Cleric's spells.
+#include "hero/healing.hpp"
 #include "hero/hero_classes.hpp"
 #include "services/business_menus.hpp"
 #include "services/purchase_prompt.hpp"

@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-// The dungeon's own words. Long texts are laid out for the 80-column wrap: each
-// source line below is one screen row, padded so that no word breaks at the edge.
+// The dungeon's own words, odd spellings included: never correct them. Long texts are laid out for
+// the 80-column wrap: each source line below is one screen row, padded so that no word breaks at
+// the edge.
 
 namespace wyrm {
 

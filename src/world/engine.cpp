@@ -2,9 +2,9 @@
 
 #include "combat/encounter.hpp"
 #include "console/command_key.hpp"
-#include "core/separators.hpp"
 #include "hero/info_screens.hpp"
 #include "services/business_menus.hpp"
+#include "state/separators.hpp"
 #include "world/conditions.hpp"
 #include "world/location_table.hpp"
 #include "world/mayor.hpp"
@@ -161,7 +161,7 @@ LocationId readCommands(Game& game, const Location& place) {
                 showHelp(game);
                 return place.id;
             case 'Q':
-                quitGame(game);  // never returns
+                quitGame();  // never returns
             default:
                 break;  // not a command here: nothing happens
         }

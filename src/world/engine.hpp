@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/game.hpp"
-#include "core/location_id.hpp"
+#include "state/game.hpp"
+#include "state/location_id.hpp"
 
 namespace wyrm {
 

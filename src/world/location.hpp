@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/location_id.hpp"
+#include "state/location_id.hpp"
 
 namespace wyrm {
 

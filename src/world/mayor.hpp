@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/game.hpp"
-#include "core/location_id.hpp"
+#include "state/game.hpp"
+#include "state/location_id.hpp"
 
 namespace wyrm {
 

@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/game.hpp"
-#include "core/location_id.hpp"
 #include "game/flow.hpp"
 #include "platform/terminal.hpp"
+#include "state/game.hpp"
+#include "state/location_id.hpp"
 #include "world/engine.hpp"
 
 namespace wyrm {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 
 namespace wyrm::testing {
 

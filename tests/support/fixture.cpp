@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/farewell.hpp"
 #include "platform/cp437.hpp"
 
 namespace wyrm::testing {
@@ -26,6 +27,8 @@ Ending GameFixture::run(const std::function<void()>& routine) {
     try {
         routine();
     } catch (const GameEnded&) {
+        // As the program's top level does when a game ends.
+        showFarewell(console);
         return Ending::GameEnded;
     } catch (const InputClosed&) {
         return Ending::KeysUsedUp;

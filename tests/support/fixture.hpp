@@ -9,8 +9,8 @@
 
 #include "console/console.hpp"
 #include "console/dice.hpp"
-#include "core/game.hpp"
-#include "platform/scripted_terminal.hpp"
+#include "state/game.hpp"
+#include "support/scripted_terminal.hpp"
 
 namespace wyrm::testing {
 

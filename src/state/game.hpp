@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 
-#include "combat/monster.hpp"
 #include "console/console.hpp"
 #include "console/dice.hpp"
-#include "hero/player.hpp"
+#include "state/event_flags.hpp"
+#include "state/monster.hpp"
+#include "state/player.hpp"
 
 namespace wyrm {
 
@@ -18,14 +19,17 @@ struct Game {
     Monster monster{};
 };
 
-// Thrown by quitGame once the farewell is on the screen; the program entry
-// catches it and ends with exit status 0.
+// Ends the game: the hero's death, the mayor's ending and Q at a location or
+// in a fight all leave through here. The program's top level catches it,
+// shows the farewell and ends with exit status 0.
 class GameEnded : public std::exception {
   public:
     [[nodiscard]] const char* what() const noexcept override { return "the game has ended"; }
 };
 
-// Shows the farewell and ends the game. Every way out passes through here.
-[[noreturn]] void quitGame(Game& game);
+// Every way out of the game passes through here.
+[[noreturn]] inline void quitGame() {
+    throw GameEnded{};
+}
 
 }  // namespace wyrm

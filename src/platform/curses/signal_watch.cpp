@@ -1,4 +1,4 @@
-#include "platform/signal_watch.hpp"
+#include "platform/curses/signal_watch.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

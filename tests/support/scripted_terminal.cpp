@@ -1,4 +1,4 @@
-#include "platform/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 
 namespace wyrm {
 

@@ -1,4 +1,4 @@
-#include "platform/curses_terminfo.hpp"
+#include "platform/curses/curses_terminfo.hpp"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/curses_terminal.hpp"
+#include "platform/curses/curses_terminal.hpp"
 
 // Last: term.h defines capability names such as "lines" and "columns" as macros.
 #include <curses.h>
@@ -70,7 +70,9 @@ void checkTerminal() {
 }
 
 bool isCapability(const char* value) {
-    return value != nullptr && value != reinterpret_cast<char*>(-1);
+    // terminfo marks a capability of the wrong kind with the address -1.
+    return value != nullptr &&
+           value != reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
 // A terminfo string, or nothing where the terminal lacks it.

@@ -40,20 +40,4 @@ struct Player {
     KnownSpells knownSpells;
 };
 
-// One hit point more, never above the maximum: the temple's blessing and
-// the Cleric's Major Wounds Heal.
-inline void healOnePoint(Player& hero) {
-    hero.hitPoints += 1;
-    if (hero.hitPoints > hero.maxHitPoints) {
-        hero.hitPoints -= 1;
-    }
-}
-
-// The dungeon's one-time finds; each is made once per game.
-struct EventFlags {
-    bool foundHallwayBag = false;
-    bool foundGarbageGold = false;
-    bool foundLockGadget = false;
-};
-
 }  // namespace wyrm

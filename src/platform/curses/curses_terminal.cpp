@@ -1,4 +1,4 @@
-#include "platform/curses_terminal.hpp"
+#include "platform/curses/curses_terminal.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,9 +14,9 @@
 #include <optional>
 
 #include "platform/cp437.hpp"
-#include "platform/curses_terminfo.hpp"
+#include "platform/curses/curses_terminfo.hpp"
+#include "platform/curses/signal_watch.hpp"
 #include "platform/key_decoder.hpp"
-#include "platform/signal_watch.hpp"
 #include "platform/size_notice.hpp"
 #include "platform/terminal_colours.hpp"
 
