@@ -158,7 +158,7 @@ TEST_F(ReplayTest, ARecordingReplaysToTheScreenItEndedOn) {
 TEST_F(ReplayTest, CtrlCAndACutOffGameReplayAsTheyWereRecorded) {
     // Ctrl-C at the name prompt ends in the farewell; a terminal that went
     // away at the class menu leaves that menu as the final screen.
-    for (const std::string keys : {std::string(" Ve\x03"), std::string(" Vela\rk")}) {
+    for (const std::string& keys : {std::string(" Ve\x03"), std::string(" Vela\rk")}) {
         const Verdict verdict = verify(recorded(3, keys));
         EXPECT_EQ(verdict.status, 0) << verdict.line;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace wyrm {
 
@@ -301,23 +302,29 @@ std::optional<std::string> keyFromWord(std::string_view word) {
 }
 
 std::uint32_t frameChecksum(const Frame& frame) {
-    // FNV-1a over every cell and the cursor.
-    std::uint32_t hash = 2166136261U;
-    const auto add = [&hash](std::uint32_t byte) {
-        hash ^= byte & 0xFFU;
-        hash *= 16777619U;
-    };
-    for (const auto& row : frame.cells) {
-        for (const Cell& cell : row) {
-            add(cell.ch);
-            add(cell.fg);
-            add(cell.bg);
+    // FNV style over the cells' bytes, eight at a time in three lanes that
+    // do not wait on one another: replays and recordings take it at every key.
+    constexpr std::uint64_t kPrime = 0x100000001B3ULL;
+    constexpr std::size_t kBytes = sizeof(CellGrid);
+    static_assert(kBytes == std::size_t{kRows} * kColumns * 3 && kBytes % 24 == 0,
+                  "the cells are packed bytes, in whole blocks of three words");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(frame.cells.data());
+    std::array<std::uint64_t, 3> lanes{0xCBF29CE484222325ULL, 1, 2};
+    for (std::size_t at = 0; at < kBytes; at += 24) {
+        for (std::size_t lane = 0; lane < 3; ++lane) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at + 8 * lane, sizeof word);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
         }
     }
-    add(static_cast<std::uint32_t>(frame.cursorRow));
-    add(static_cast<std::uint32_t>(frame.cursorColumn));
-    add(frame.cursorVisible ? 1U : 0U);
-    return hash;
+    std::uint64_t hash = lanes[0];
+    for (const std::uint64_t value :
+         {lanes[1], lanes[2], std::uint64_t(frame.cursorRow),
+          std::uint64_t(frame.cursorColumn), std::uint64_t(frame.cursorVisible ? 1 : 0)}) {
+        hash = (hash ^ value) * kPrime;
+        hash ^= hash >> 29U;
+    }
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32U));
 }
 
 }  // namespace wyrm

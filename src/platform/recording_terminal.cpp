@@ -10,7 +10,7 @@ RecordingTerminal::RecordingTerminal(Terminal& player, RecordingSink& sink)
 
 void RecordingTerminal::present(const Frame& frame) {
     player_.present(frame);
-    shown_ = frameChecksum(frame);
+    shown_ = frame;
 }
 
 std::string RecordingTerminal::readKey() {
@@ -51,7 +51,7 @@ void RecordingTerminal::write(RecordedKind kind, std::string key) {
         .kind = kind,
         .millis = static_cast<std::uint32_t>(std::clamp<long long>(millis, 0, kLongestGap)),
         .key = std::move(key),
-        .screen = shown_,
+        .screen = frameChecksum(shown_),
     }));
 }
 

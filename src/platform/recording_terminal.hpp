@@ -33,7 +33,7 @@ class RecordingTerminal : public Terminal {
 
     Terminal& player_;
     RecordingSink& sink_;
-    std::uint32_t shown_ = 0;
+    Frame shown_{};  // its checksum is taken only when a line is written
     std::chrono::steady_clock::time_point last_;
 };
 

@@ -36,7 +36,7 @@ void ReplayTerminal::present(const Frame& frame) {
     if (watcher_ != nullptr) {
         watcher_->present(frame);
     }
-    shown_ = frameChecksum(frame);
+    shown_ = frame;
 }
 
 std::string ReplayTerminal::readKey() {
@@ -44,7 +44,7 @@ std::string ReplayTerminal::readKey() {
         throw ReplayFinished{};
     }
     const RecordedEvent& event = recording_.events[next_];
-    if (event.screen != shown_) {
+    if (event.screen != frameChecksum(shown_)) {
         throw ReplayDiverged(describe(event, keysPlayed_ + 1) +
                              ": the screen before it is not the one recorded");
     }
@@ -56,7 +56,7 @@ void ReplayTerminal::pause(std::chrono::milliseconds duration) {
     // recording saw the very frame that is showing now.
     if (!allPlayed()) {
         const RecordedEvent& event = recording_.events[next_];
-        if (event.kind != RecordedKind::Key && event.screen == shown_) {
+        if (event.kind != RecordedKind::Key && event.screen == frameChecksum(shown_)) {
             handOn();
         }
     }
