@@ -30,9 +30,9 @@ constexpr std::uint64_t kSeed = 2024;
 class TownKeys : public wyrm::Terminal {
   public:
     explicit TownKeys(long total) : total_(total) {
-        for (const char* k : {"n", "s", "e", "w", "N", "S", "E", "W", "l", "i", "h", "b", "B",
-                              "t", "T", "k", "0", "1", "2", "3", "4", "5", "9", " ", " ", " ", "\r",
-                              "\r", "\r", "\r", "x", ","}) {
+        for (const char* k :
+             {"n", "s", "e", "w", "N", "S", "E", "W", "l", "i", "h",  "b",  "B",  "t",  "T", "k",
+              "0", "1", "2", "3", "4", "5", "9", " ", " ", " ", "\r", "\r", "\r", "\r", "x", ","}) {
             keys_.emplace_back(k);
         }
     }
@@ -107,8 +107,7 @@ int main(int argc, char** argv) {
 
     char text[160];
     std::snprintf(text, sizeof text, "%.0f keys/s (%ld keys in %.3f s)",
-                  static_cast<double>(keys) / replay, keys,
-                  replay);
+                  static_cast<double>(keys) / replay, keys, replay);
     std::printf("| replay: --verify of a %ld-key recording | %s |  |  | %s |\n", keys, text,
                 status == 0 ? "no goal" : "FAILED: the replay did not verify");
     const double perKey = (recorded - plain) / static_cast<double>(keys) * 1e6;

@@ -48,20 +48,27 @@ TEST(RecordingFormat, EveryKeyTextHasAWordThatReadsBack) {
         std::string word;
     };
     const Case cases[] = {
-        {"n", "n"},           {"Q", "Q"},
-        {"~", "~"},           {" ", "Space"},
-        {key::kEnter, "Enter"}, {key::kEscape, "Escape"},
-        {key::kBackspace, "Backspace"}, {"\t", "Tab"},
-        {key::scan(72), "scan:72"}, {key::scan(0), "scan:0"},
-        {"\xc3\xa9", "hex:c3a9"}, {"\x01", "hex:01"},
-        {"\x7f", "hex:7f"},   {"", "hex:"},
+        {"n", "n"},
+        {"Q", "Q"},
+        {"~", "~"},
+        {" ", "Space"},
+        {key::kEnter, "Enter"},
+        {key::kEscape, "Escape"},
+        {key::kBackspace, "Backspace"},
+        {"\t", "Tab"},
+        {key::scan(72), "scan:72"},
+        {key::scan(0), "scan:0"},
+        {"\xc3\xa9", "hex:c3a9"},
+        {"\x01", "hex:01"},
+        {"\x7f", "hex:7f"},
+        {"", "hex:"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keyWord(c.key), c.word);
         EXPECT_EQ(keyFromWord(c.word), c.key) << c.word;
     }
-    for (const char* unknown : {"Foo", "space", "scan:256", "scan:x", "scan:", "hex:1", "hex:zz",
-                                "hex:C3", "nn", ""}) {
+    for (const char* unknown :
+         {"Foo", "space", "scan:256", "scan:x", "scan:", "hex:1", "hex:zz", "hex:C3", "nn", ""}) {
         EXPECT_FALSE(keyFromWord(unknown).has_value()) << unknown;
     }
 }
@@ -74,7 +81,10 @@ TEST(RecordingFormat, BrokenFilesAreRefusedWithOneLineThatSaysWhy) {
     const std::string key = "key 5 n 00000000\n";
     const Case cases[] = {
         {"", "not a wyrmdelve recording"},
-        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "not a wyrmdelve recording"},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "not a wyrmdelve recording"},
         {"key 5 n 00000000\n", "not a wyrmdelve recording"},
         {"wyrmdelve-recording 2\ngame 0.1.0\nseed 1\n", "format version '2'"},
         {"wyrmdelve-recording one\n", "format version 'one'"},

@@ -64,8 +64,7 @@ struct Complaint {
 };
 
 // Reads the options of a game; a complaint when they make no sense.
-std::variant<PlayOptions, Complaint> readPlayOptions(
-    std::span<const std::string_view> arguments) {
+std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string_view> arguments) {
     PlayOptions play;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];

@@ -156,11 +156,10 @@ Verdict Session::verify() {
     Game game{.console = console, .dice = dice};
     // A replay of another version may part from the recording where the
     // rules changed; the reason then says so.
-    const std::string versions =
-        recording.gameVersion == kVersion
-            ? ""
-            : " (recorded by wyrmdelve " + recording.gameVersion + ", this is " +
-                  std::string(kVersion) + ")";
+    const std::string versions = recording.gameVersion == kVersion
+                                     ? ""
+                                     : " (recorded by wyrmdelve " + recording.gameVersion +
+                                           ", this is " + std::string(kVersion) + ")";
     try {
         playOut([&] {
             try {

@@ -34,8 +34,8 @@ bool isGraphic(char c) {
 
 template <typename Number>
 std::optional<Number> wholeNumber(std::string_view word) {
-    if (word.empty() || !std::all_of(word.begin(), word.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; })) {
+    if (word.empty() ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     Number value{};
@@ -95,7 +95,8 @@ class LineReader {
         }
         const std::string_view line = rest_.substr(0, end);
         rest_.remove_prefix(end + 1);
-        if (!std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || isGraphic(c); })) {
+        if (!std::all_of(line.begin(), line.end(),
+                         [](char c) { return c == ' ' || isGraphic(c); })) {
             fail("holds characters no recording has");
         }
         return line;
@@ -166,9 +167,8 @@ RecordedEvent readEvent(const LineReader& lines, const std::vector<std::string_v
 }  // namespace
 
 std::size_t Recording::keyCount() const {
-    return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [](const auto& e) {
-        return e.kind == RecordedKind::Key;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        events.begin(), events.end(), [](const auto& e) { return e.kind == RecordedKind::Key; }));
 }
 
 Recording parseRecording(std::string_view text) {
@@ -319,8 +319,8 @@ std::uint32_t frameChecksum(const Frame& frame) {
     }
     std::uint64_t hash = lanes[0];
     for (const std::uint64_t value :
-         {lanes[1], lanes[2], std::uint64_t(frame.cursorRow),
-          std::uint64_t(frame.cursorColumn), std::uint64_t(frame.cursorVisible ? 1 : 0)}) {
+         {lanes[1], lanes[2], std::uint64_t(frame.cursorRow), std::uint64_t(frame.cursorColumn),
+          std::uint64_t(frame.cursorVisible ? 1 : 0)}) {
         hash = (hash ^ value) * kPrime;
         hash ^= hash >> 29U;
     }

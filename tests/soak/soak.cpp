@@ -22,9 +22,9 @@
 #include "game/flow.hpp"
 #include "platform/recording_terminal.hpp"
 #include "platform/terminal.hpp"
-#include "version.hpp"
 #include "state/game.hpp"
 #include "state/location_id.hpp"
+#include "version.hpp"
 #include "world/engine.hpp"
 
 namespace wyrm {
