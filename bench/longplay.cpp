@@ -17,6 +17,7 @@
 
 #include "game/flow.hpp"
 #include "platform/terminal.hpp"
+#include "random_key_terminal.hpp"
 #include "state/game.hpp"
 
 namespace {
@@ -34,15 +35,10 @@ long peakResidentKiB() {
     return -1;
 }
 
-struct WeightedKey {
-    std::string text;
-    double weight;
-};
-
 // Mostly what a player presses (moves, commands, pauses, digits), some keys
 // no screen takes, and Q rarely enough that a game lasts a while.
-std::vector<WeightedKey> keyTable() {
-    std::vector<WeightedKey> keys;
+std::vector<wyrm::WeightedKey> keyTable() {
+    std::vector<wyrm::WeightedKey> keys;
     for (const char* k : {"n", "s", "e", "w", "N", "S", "E", "W", "d", "u", "D", "U"}) {
         keys.push_back({k, 6.0});
     }
@@ -68,19 +64,17 @@ std::vector<WeightedKey> keyTable() {
     return keys;
 }
 
-class RandomKeyTerminal : public wyrm::Terminal {
+// The invented player, timed: like a real backend it finds the cells that
+// changed since the last frame, and it notes the time and memory at the
+// checkpoint and at the end.
+class LongPlayTerminal : public wyrm::RandomKeyTerminal {
   public:
-    RandomKeyTerminal(std::uint64_t seed, long total, long checkpoint)
-        : random_(seed), total_(total), checkpoint_(checkpoint), table_(keyTable()) {
-        std::vector<double> weights;
-        for (const WeightedKey& k : table_) {
-            weights.push_back(k.weight);
-        }
-        pick_ = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
-        start_ = Clock::now();
-    }
+    LongPlayTerminal(std::mt19937_64& random, long total, long checkpoint)
+        : RandomKeyTerminal(keyTable(), random, static_cast<std::uint64_t>(total)),
+          total_(total),
+          checkpoint_(checkpoint),
+          start_(Clock::now()) {}
 
-    // Like a real backend, finds the cells that changed since the last frame.
     void present(const wyrm::Frame& frame) override {
         for (std::size_t r = 0; r < shown_.cells.size(); ++r) {
             for (std::size_t c = 0; c < shown_.cells[r].size(); ++c) {
@@ -94,31 +88,30 @@ class RandomKeyTerminal : public wyrm::Terminal {
     }
 
     std::string readKey() override {
-        if (keys_ == checkpoint_) {
+        if (keys() == checkpoint_) {
             checkpointSeconds_ = seconds();
             checkpointKiB_ = peakResidentKiB();
         }
-        if (keys_ == total_) {
+        if (keys() == total_) {
             endSeconds_ = seconds();
             endKiB_ = peakResidentKiB();
-            throw wyrm::InputClosed("the long game is over");
         }
-        ++keys_;
-        return table_[pick_(random_)].text;
+        return RandomKeyTerminal::readKey();  // closes the input after the last key
     }
 
     void pause(std::chrono::milliseconds duration) override { paused_ += duration; }
 
     // The dice's clock: a tick and a bit per key, so rolls vary as in play.
     [[nodiscard]] double clock() const {
-        return std::fmod(36000.0 + static_cast<double>(keys_) * 0.071, 86400.0);
+        return std::fmod(36000.0 + static_cast<double>(keys()) * 0.071, 86400.0);
     }
 
     [[nodiscard]] double seconds() const {
         return std::chrono::duration<double>(Clock::now() - start_).count();
     }
 
-    long keys_ = 0;
+    [[nodiscard]] long keys() const { return static_cast<long>(used()); }
+
     double checkpointSeconds_ = 0;
     long checkpointKiB_ = 0;
     double endSeconds_ = 0;
@@ -128,11 +121,8 @@ class RandomKeyTerminal : public wyrm::Terminal {
     std::chrono::milliseconds paused_{0};
 
   private:
-    std::mt19937_64 random_;
     long total_;
     long checkpoint_;
-    std::vector<WeightedKey> table_;
-    std::discrete_distribution<std::size_t> pick_;
     wyrm::Frame shown_{};
     Clock::time_point start_;
 };
@@ -142,7 +132,8 @@ class RandomKeyTerminal : public wyrm::Terminal {
 int main(int argc, char** argv) {
     const long total = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1'000'000;
     const long checkpoint = total / 10;
-    RandomKeyTerminal terminal(0x5EED'2024ULL, total, checkpoint);
+    std::mt19937_64 random(0x5EED'2024ULL);
+    LongPlayTerminal terminal(random, total, checkpoint);
     wyrm::Console console(terminal);
     wyrm::Dice dice([&terminal] { return terminal.clock(); });
     long games = 0;

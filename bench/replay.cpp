@@ -17,6 +17,7 @@
 #include "game/flow.hpp"
 #include "platform/recording_file.hpp"
 #include "platform/recording_terminal.hpp"
+#include "random_key_terminal.hpp"
 #include "state/game.hpp"
 #include "version.hpp"
 
@@ -27,36 +28,21 @@ constexpr std::uint64_t kSeed = 2024;
 
 // Keys of the town: moves, shops, the temple, the mayor, the information
 // screens and the pauses; never Q, and never D (down into the dungeon).
-class TownKeys : public wyrm::Terminal {
-  public:
-    explicit TownKeys(long total) : total_(total) {
-        for (const char* k :
-             {"n", "s", "e", "w", "N", "S", "E", "W", "l", "i", "h",  "b",  "B",  "t",  "T", "k",
-              "0", "1", "2", "3", "4", "5", "9", " ", " ", " ", "\r", "\r", "\r", "\r", "x", ","}) {
-            keys_.emplace_back(k);
-        }
+std::vector<wyrm::WeightedKey> townKeys() {
+    std::vector<wyrm::WeightedKey> keys;
+    for (const char* k : {"n", "s", "e", "w", "N", "S", "E", "W", "l", "i", "h", "b", "B",
+                          "t", "T", "k", "0", "1", "2", "3", "4", "5", "9", "x", ","}) {
+        keys.push_back({k, 1.0});
     }
-    void present(const wyrm::Frame& /*frame*/) override {}
-    std::string readKey() override {
-        if (given_ == total_) {
-            throw wyrm::InputClosed("all keys given");
-        }
-        ++given_;
-        return keys_[pick_(random_) % keys_.size()];
-    }
-    void pause(std::chrono::milliseconds /*duration*/) override {}
-
-  private:
-    long total_;
-    long given_ = 0;
-    std::vector<std::string> keys_;
-    std::mt19937_64 random_{kSeed};
-    std::uniform_int_distribution<std::size_t> pick_;
-};
+    keys.push_back({" ", 3.0});
+    keys.push_back({wyrm::key::kEnter, 4.0});
+    return keys;
+}
 
 // Plays the game on the keys, recorded to the sink if there is one; seconds.
 double play(long keys, wyrm::RecordingSink* sink) {
-    TownKeys town(keys);
+    std::mt19937_64 random(kSeed);
+    wyrm::RandomKeyTerminal town(townKeys(), random, static_cast<std::uint64_t>(keys));
     std::optional<wyrm::RecordingTerminal> recorder;
     wyrm::Terminal* terminal = &town;
     if (sink != nullptr) {

@@ -129,7 +129,8 @@ void VtScreen::put(char32_t ch) {
     if (insert_) {
         std::move_backward(line.begin() + column_, line.end() - 1, line.end());
     }
-    line[static_cast<std::size_t>(column_)] = Cell{.ch = ch, .fg = fg_, .bg = bg_};
+    line[static_cast<std::size_t>(column_)] =
+        Cell{.ch = ch, .fg = fg_, .bg = bg_, .reverse = reverse_};
     last_ = ch;
     if (column_ == kColumns - 1) {
         pendingWrap_ = true;
@@ -362,6 +363,9 @@ void VtScreen::sgr() {
         if (p == 0) {
             fg_ = kDefault;
             bg_ = kDefault;
+            reverse_ = false;
+        } else if (p == 7 || p == 27) {
+            reverse_ = p == 7;
         } else if (p >= 30 && p <= 37) {
             fg_ = p - 30;
         } else if (p >= 90 && p <= 97) {
@@ -417,7 +421,7 @@ wyrm::Frame VtScreen::frame() const {
         for (std::size_t c = 0; c < static_cast<std::size_t>(kColumns); ++c) {
             const Cell& cell = cells_[r][c];
             out.cells[r][c] = wyrm::Cell{
-                .ch = cp437For(cell.ch),
+                .ch = cell.filledBlock() ? wyrm::cp437::kFullBlock : cp437For(cell.ch),
                 .fg = static_cast<std::uint8_t>(pcColourFor(cell.fg, true)),
                 .bg = static_cast<std::uint8_t>(pcColourFor(cell.bg, false) & 7),
             };

@@ -25,6 +25,9 @@ class VtScreen {
         char32_t ch = U' ';
         int fg = kDefault;  // ANSI colour number 0-255, or kDefault
         int bg = kDefault;
+        bool reverse = false;  // shown with the colours swapped
+        // A blank in reverse video: the full block the game draws that way.
+        [[nodiscard]] bool filledBlock() const { return reverse && ch == U' '; }
     };
 
     VtScreen();
@@ -63,6 +66,7 @@ class VtScreen {
     int bottom_ = kRows - 1;
     int fg_ = kDefault;
     int bg_ = kDefault;
+    bool reverse_ = false;
     bool insert_ = false;
     int savedRow_ = 0;
     int savedColumn_ = 0;

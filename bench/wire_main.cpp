@@ -45,10 +45,11 @@ std::size_t naiveRepaintBytes(const VtScreen& screen) {
             const VtScreen::Cell& cell = screen.at(r, c);
             const int fg = cell.fg < 0 ? 7 : cell.fg;
             const int bg = cell.bg < 0 ? 0 : cell.bg;
+            const char32_t ch = cell.filledBlock() ? U'\u2588' : cell.ch;  // as the glyph
             const std::string text = "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) +
                                      "H\x1b[38;5;" + std::to_string(fg) + "m\x1b[48;5;" +
                                      std::to_string(bg) + "m";
-            total += text.size() + bench::utf8Length(cell.ch);
+            total += text.size() + bench::utf8Length(ch);
         }
     }
     return total;

@@ -37,6 +37,17 @@ constexpr std::array<MonsterKind, kMonsterKinds> kMonsterTable{{
     {.name = "Black Ooze", .damage = 8, .hitPoints = 55, .tier = 5},
 }};
 
+// The rewards of tiers 1-6. The purse grows with every tier; experience
+// comes in three bands of two tiers each.
+constexpr std::array<RewardTier, 6> kRewardTiers{{
+    {.gold = {.faces = 10, .base = 1}, .experience = {.faces = 10, .base = 2}},
+    {.gold = {.faces = 25, .base = 11}, .experience = {.faces = 10, .base = 2}},
+    {.gold = {.faces = 75, .base = 26}, .experience = {.faces = 10, .base = 10}},
+    {.gold = {.faces = 100, .base = 76}, .experience = {.faces = 10, .base = 10}},
+    {.gold = {.faces = 150, .base = 101}, .experience = {.faces = 15, .base = 15}},
+    {.gold = {.faces = 200, .base = 151}, .experience = {.faces = 15, .base = 15}},
+}};
+
 constexpr long countTier(int tier) {
     return std::count_if(kMonsterTable.begin(), kMonsterTable.end(),
                          [tier](const MonsterKind& kind) { return kind.tier == tier; });
@@ -54,11 +65,23 @@ static_assert(std::all_of(kMonsterTable.begin(), kMonsterTable.end(),
                               return !kind.name.empty() && kind.damage > 0 && kind.hitPoints > 0;
                           }),
               "every kind has a name, a blow and hit points");
+static_assert(std::all_of(kMonsterTable.begin(), kMonsterTable.end(),
+                          [](const MonsterKind& kind) {
+                              return kind.tier >= 1 &&
+                                     kind.tier <= static_cast<int>(kRewardTiers.size());
+                          }),
+              "every kind's tier has its rewards");
 
 }  // namespace
 
 const MonsterKind& monsterKind(int number) {
     return kMonsterTable.at(static_cast<std::size_t>(number - 1));
+}
+
+const RewardTier& rewardTier(float tier) {
+    const int number = static_cast<int>(tier);
+    const bool known = number >= 1 && number <= static_cast<int>(kRewardTiers.size());
+    return kRewardTiers[known ? static_cast<std::size_t>(number - 1) : 0];
 }
 
 }  // namespace wyrm

@@ -15,7 +15,22 @@ struct MonsterKind {
 
 inline constexpr int kMonsterKinds = 25;
 
+// A reward roll: rollDie(faces, base).
+struct RewardRoll {
+    int faces;
+    int base;
+};
+
+// What killing a monster of one tier pays: a purse of gold and experience.
+struct RewardTier {
+    RewardRoll gold;
+    RewardRoll experience;
+};
+
 // The kind with table number 1-25, as the encounter's row roll gives it.
 [[nodiscard]] const MonsterKind& monsterKind(int number);
+
+// The rewards of a tier; a tier outside 1-6 pays as tier 1.
+[[nodiscard]] const RewardTier& rewardTier(float tier);
 
 }  // namespace wyrm

@@ -1,6 +1,11 @@
 // The U command: the two potions sold in the town.
+#include <array>
+#include <string_view>
+
 #include "combat/magic.hpp"
 #include "combat/messages.hpp"
+#include "console/key_choice.hpp"
+#include "console/menu_line.hpp"
 
 namespace wyrm {
 
@@ -44,21 +49,25 @@ CombatStep throwFireballPotion(Game& game) {
 }  // namespace
 
 CombatStep useItem(Game& game) {
+    struct Potion {
+        std::string_view key;
+        std::string_view line;
+        CombatStep (*use)(Game&);
+    };
+    constexpr std::array<Potion, 2> kPotions{{
+        {.key = "1", .line = " 1) Healing", .use = drinkHealingPotion},
+        {.key = "2", .line = " 2) Fireball", .use = throwFireballPotion},
+    }};
+    static_assert(menu_line::namesChoice(kPotions[0].line, kPotions[0].key, "") &&
+                  menu_line::namesChoice(kPotions[1].line, kPotions[1].key, ""));
     Console& console = game.console;
     beginMessage(console, 3);
     console.printLine(" Which do you wish to use:");
-    console.printLine(" 1) Healing");
-    console.printLine(" 2) Fireball");
-    // The menu has no way out: a potion must be chosen.
-    for (;;) {
-        const std::string key = console.pollKey();
-        if (key == "1") {
-            return drinkHealingPotion(game);
-        }
-        if (key == "2") {
-            return throwFireballPotion(game);
-        }
+    for (const Potion& potion : kPotions) {
+        console.printLine(potion.line);
     }
+    // The menu has no way out: a potion must be chosen.
+    return waitForChoice(console, kPotions, kAnyChoice)->use(game);
 }
 
 }  // namespace wyrm

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console/command_key.hpp"
+#include "console/key_choice.hpp"
 #include "hero/hero_classes.hpp"
 #include "hero/info_screens.hpp"
 
@@ -50,15 +52,10 @@ void showRolls(Game& game) {
 
 // True when the player keeps the scores, false for a re-roll.
 bool keepRolls(Console& console) {
-    for (;;) {
-        const std::string key = console.pollKey();
-        if (key == "K" || key == "k") {
-            return true;
-        }
-        if (key == "R" || key == "r") {
-            return false;
-        }
-    }
+    const std::string key = waitForKey(console, [](const std::string& pressed) {
+        return commandKey(pressed) == 'K' || commandKey(pressed) == 'R';
+    });
+    return commandKey(key) == 'K';
 }
 
 void chooseClass(Game& game) {
@@ -69,20 +66,16 @@ void chooseClass(Game& game) {
     console.printLine();
     console.printLine(" Choose your character's class:");
     for (const HeroClass& heroClass : kHeroClasses) {
-        console.printLine(" " + std::string(heroClass.key) + ") - " + std::string(heroClass.name));
+        console.printInline(" ");
+        console.printInline(heroClass.key);
+        console.printInline(") - ");
+        console.printLine(heroClass.name);
     }
-    for (;;) {
-        const std::string key = console.pollKey();
-        for (const HeroClass& heroClass : kHeroClasses) {
-            if (key == heroClass.key) {
-                hero.className = heroClass.name;
-                hero.*heroClass.bonusScore += 1;
-                if (heroClass.magicPoints > 0) {
-                    hero.magicPoints = heroClass.magicPoints;
-                }
-                return;
-            }
-        }
+    const HeroClass& heroClass = *waitForChoice(console, kHeroClasses, kAnyChoice);
+    hero.className = heroClass.name;
+    hero.*heroClass.bonusScore += 1;
+    if (heroClass.magicPoints > 0) {
+        hero.magicPoints = heroClass.magicPoints;
     }
 }
 

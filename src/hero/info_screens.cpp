@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "hero/spell_catalogue.hpp"
+
 namespace wyrm {
 
 namespace {
@@ -12,14 +14,6 @@ struct StatRow {
     std::string_view label;
     const float* number = nullptr;
     const std::string* text = nullptr;
-};
-
-// A learned spell stands on its own numbered row, so a gap shows where a
-// spell has not been learned yet.
-struct SpellLine {
-    int row;
-    bool known;
-    std::string_view text;
 };
 
 void drawLeftColumn(Console& console, const Player& hero) {
@@ -71,19 +65,15 @@ void drawRightColumn(Console& console, const Player& hero) {
     console.locate(10, kColumn);
     console.printLine(" Spells:");
 
-    const KnownSpells& spells = hero.knownSpells;
-    const std::array<SpellLine, 6> lines{{
-        {.row = 11, .known = spells.magicMissile, .text = " 1) Magic Missile"},
-        {.row = 12, .known = spells.lightningBolt, .text = " 2) Lighting Bolt"},
-        {.row = 13, .known = spells.fireball, .text = " 3) Fireball"},
-        {.row = 11, .known = spells.majorWoundsHeal, .text = " 1) Major Wounds Heal"},
-        {.row = 12, .known = spells.healAll, .text = " 2) Heal All"},
-        {.row = 13, .known = spells.turnUndead, .text = " 3) Turn Undead"},
-    }};
-    for (const SpellLine& line : lines) {
-        if (line.known) {
-            console.locate(line.row, kColumn);
-            console.printLine(line.text);
+    // A learned spell stands on the row of its number, so a gap shows where
+    // a spell has not been learned yet.
+    for (const Spell& spell : kSpells) {
+        if (knowsSpell(hero, spell)) {
+            console.locate(10 + (spell.key[0] - '0'), kColumn);
+            console.printInline(" ");
+            console.printInline(spell.key);
+            console.printInline(") ");
+            console.printLine(spell.name);
         }
     }
 }

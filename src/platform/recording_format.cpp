@@ -76,7 +76,10 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 // A word of a faulty line, fit to be quoted in a message.
 std::string quoted(std::string_view word) {
     constexpr std::size_t kShown = 24;
-    return "'" + std::string(word.substr(0, kShown)) + (word.size() > kShown ? "...'" : "'");
+    std::string text(1, '\'');
+    text += word.substr(0, kShown);
+    text += word.size() > kShown ? "...'" : "'";
+    return text;
 }
 
 // Walks the lines of a recording, naming the line at fault in each complaint.
@@ -224,17 +227,28 @@ std::string recordingHeader(std::string_view gameVersion, std::uint64_t seed) {
 }
 
 std::string eventLine(const RecordedEvent& event) {
-    const std::string gap = " " + std::to_string(event.millis) + " ";
-    const std::string screen = hexWord(event.screen) + "\n";
+    std::string line;
     switch (event.kind) {
         case RecordedKind::Key:
-            return "key" + gap + keyWord(event.key) + " " + screen;
+            line = "key";
+            break;
         case RecordedKind::Interrupt:
-            return "interrupt" + gap + screen;
+            line = "interrupt";
+            break;
         case RecordedKind::Cut:
-            return "cut" + gap + screen;
+            line = "cut";
+            break;
     }
-    return {};
+    line += ' ';
+    line += std::to_string(event.millis);
+    line += ' ';
+    if (event.kind == RecordedKind::Key) {
+        line += keyWord(event.key);
+        line += ' ';
+    }
+    line += hexWord(event.screen);
+    line += '\n';
+    return line;
 }
 
 std::string endLine(std::uint32_t finalScreen) {

@@ -37,7 +37,7 @@ enum class RecordedKind { Key, Interrupt, Cut };
 struct RecordedEvent {
     RecordedKind kind = RecordedKind::Key;
     std::uint32_t millis = 0;  // since the previous event
-    std::string key;           // the key text, for a key
+    std::string key{};         // the key text, for a key
     std::uint32_t screen = 0;  // checksum of the screen shown at that moment
     std::size_t line = 0;      // where it stands in the file, for messages
 };

@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "console/menu_line.hpp"
+#include "services/offer_checks.hpp"
+
 namespace wyrm {
 
 // Who may carry an item.
@@ -17,6 +20,7 @@ enum class ClassRule {
 struct ArmsOffer {
     std::string_view key;
     std::string_view name;
+    std::string_view menuLine;  // on the business's screen: key, name and price
     float price;
     float strength;
     ClassRule rule = ClassRule::AnyClass;
@@ -24,21 +28,51 @@ struct ArmsOffer {
 
 // The dwarf's armour, in the order of his list.
 inline constexpr std::array kArmorOffers{
-    ArmsOffer{.key = "1", .name = "Padding Armor", .price = 180, .strength = 1},
-    ArmsOffer{.key = "2", .name = "Leather Armor", .price = 220, .strength = 2},
-    ArmsOffer{.key = "3", .name = "Chain Mail", .price = 550, .strength = 3},
-    ArmsOffer{.key = "4", .name = "Plate Mail", .price = 1000, .strength = 4},
+    ArmsOffer{.key = "1",
+              .name = "Padding Armor",
+              .menuLine = " 1) Padding Armor...180gp",
+              .price = 180,
+              .strength = 1},
+    ArmsOffer{.key = "2",
+              .name = "Leather Armor",
+              .menuLine = " 2) Leather Armor...220gp",
+              .price = 220,
+              .strength = 2},
+    ArmsOffer{.key = "3",
+              .name = "Chain Mail",
+              .menuLine = " 3) Chain Mail...550gp",
+              .price = 550,
+              .strength = 3},
+    ArmsOffer{.key = "4",
+              .name = "Plate Mail",
+              .menuLine = " 4) Plate Mail...1000gp",
+              .price = 1000,
+              .strength = 4},
 };
 
 // The smith's weapons, in the order of his list.
 inline constexpr std::array kWeaponOffers{
-    ArmsOffer{.key = "1", .name = "Dagger", .price = 50, .strength = 3},
-    ArmsOffer{.key = "2", .name = "Short Sword", .price = 135, .strength = 5},
-    ArmsOffer{.key = "3", .name = "Battle Axe", .price = 350, .strength = 7},
     ArmsOffer{
-        .key = "4", .name = "Long Sword", .price = 565, .strength = 9, .rule = ClassRule::NotMage},
+        .key = "1", .name = "Dagger", .menuLine = " 1) Dagger...50gp", .price = 50, .strength = 3},
+    ArmsOffer{.key = "2",
+              .name = "Short Sword",
+              .menuLine = " 2) Short Sword...135gp",
+              .price = 135,
+              .strength = 5},
+    ArmsOffer{.key = "3",
+              .name = "Battle Axe",
+              .menuLine = " 3) Battle Axe...350gp",
+              .price = 350,
+              .strength = 7},
+    ArmsOffer{.key = "4",
+              .name = "Long Sword",
+              .menuLine = " 4) Long Sword...565gp",
+              .price = 565,
+              .strength = 9,
+              .rule = ClassRule::NotMage},
     ArmsOffer{.key = "5",
               .name = "Great Sword",
+              .menuLine = " 5) Great Sword...980gp",
               .price = 980,
               .strength = 11,
               .rule = ClassRule::FighterOnly},
@@ -58,17 +92,12 @@ constexpr bool risesInPriceAndStrength(const std::array<ArmsOffer, N>& offers) {
     return true;
 }
 
-// Each offer has a key of its own, and none of them is "0", which leaves.
+// Each line on the screen names its offer's key and item and asks its price.
 template <std::size_t N>
-constexpr bool keysAreDistinct(const std::array<ArmsOffer, N>& offers) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (offers[i].key == "0") {
+constexpr bool linesMatchOffers(const std::array<ArmsOffer, N>& offers) {
+    for (const ArmsOffer& offer : offers) {
+        if (!menu_line::offersItem(offer.menuLine, offer.key, offer.name, "...", offer.price)) {
             return false;
-        }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (offers[j].key == offers[i].key) {
-                return false;
-            }
         }
     }
     return true;
@@ -78,7 +107,9 @@ constexpr bool keysAreDistinct(const std::array<ArmsOffer, N>& offers) {
 
 static_assert(arms_checks::risesInPriceAndStrength(kArmorOffers));
 static_assert(arms_checks::risesInPriceAndStrength(kWeaponOffers));
-static_assert(arms_checks::keysAreDistinct(kArmorOffers));
-static_assert(arms_checks::keysAreDistinct(kWeaponOffers));
+static_assert(offer_checks::keysAreDistinct(kArmorOffers));
+static_assert(offer_checks::keysAreDistinct(kWeaponOffers));
+static_assert(arms_checks::linesMatchOffers(kArmorOffers));
+static_assert(arms_checks::linesMatchOffers(kWeaponOffers));
 
 }  // namespace wyrm

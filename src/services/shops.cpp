@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 
+#include "console/key_choice.hpp"
 #include "hero/hero_classes.hpp"
 #include "services/arms_offers.hpp"
 #include "services/business_menus.hpp"
@@ -14,17 +15,10 @@ namespace {
 // Waits until the player picks an offer the hero can pay for, or "0" (no
 // offer). Every other key, and an offer beyond the hero's gold, is ignored.
 const ArmsOffer* chooseOffer(Game& game, std::span<const ArmsOffer> offers) {
-    for (;;) {
-        const std::string key = game.console.pollKey();
-        if (key == "0") {
-            return nullptr;
-        }
-        for (const ArmsOffer& offer : offers) {
-            if (offer.key == key && canAfford(game.player.gold, offer.price)) {
-                return &offer;
-            }
-        }
-    }
+    const float gold = game.player.gold;
+    return waitForChoice(
+        game.console, offers,
+        [gold](const ArmsOffer& offer) { return canAfford(gold, offer.price); }, "0");
 }
 
 bool mayCarry(const std::string& className, ClassRule rule) {

@@ -1,5 +1,7 @@
 #include "services/spell_lessons.hpp"
 
+#include "console/key_choice.hpp"
+#include "hero/spell_catalogue.hpp"
 #include "services/purchase_prompt.hpp"
 
 namespace wyrm {
@@ -11,42 +13,30 @@ void showList(Console& console, const SpellList& list) {
     console.setColor(14);
     console.locate(1, 30);
     console.printLine(list.title);
-    for (const SpellLesson& lesson : list.lessons) {
+    for (const Spell& spell : spellsOf(list.className)) {
         console.printLine();
-        console.printLine(lesson.line);
+        console.printLine(spell.lessonLine);
     }
     console.printLine();
     console.printLine(" Pray tell which do you which to study?");
     console.printLine(" Press (0) for none.");
 }
 
-// The lesson chosen, or nullptr for "0". Keys of spells beyond the hero's
-// gold are ignored like any other key.
-const SpellLesson* chooseLesson(Game& game, const SpellList& list) {
-    for (;;) {
-        const std::string key = game.console.pollKey();
-        for (const SpellLesson& lesson : list.lessons) {
-            if (key == lesson.key && canAfford(game.player.gold, lesson.price)) {
-                return &lesson;
-            }
-        }
-        if (key == "0") {
-            return nullptr;
-        }
-    }
-}
-
 }  // namespace
 
 LocationId studySpells(Game& game, const SpellList& list) {
     Console& console = game.console;
+    Player& hero = game.player;
     showList(console, list);
-    const SpellLesson* lesson = chooseLesson(game, list);
-    if (lesson == nullptr) {
+    // Keys of spells beyond the hero's gold are ignored like any other key.
+    const Spell* spell = waitForChoice(
+        console, spellsOf(list.className),
+        [&hero](const Spell& offered) { return canAfford(hero.gold, offered.price); }, "0");
+    if (spell == nullptr) {
         return list.business;
     }
-    game.player.gold -= lesson->price;
-    game.player.knownSpells.*(lesson->spell) = true;
+    hero.gold -= spell->price;
+    hero.knownSpells.*spell->known = true;
     console.setColor(14);
     console.printLine();
     console.printLine(

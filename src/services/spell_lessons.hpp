@@ -1,67 +1,32 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
+#include "hero/hero_classes.hpp"
 #include "state/game.hpp"
 #include "state/location_id.hpp"
-#include "state/player.hpp"
 
 namespace wyrm {
 
-// One spell a teacher offers: the key, the line of the list, the price and
-// the hero's flag it sets.
-struct SpellLesson {
-    std::string_view key;
-    std::string_view line;
-    float price;
-    bool KnownSpells::*spell;
-};
-
-// A teacher's list of three spells and the business the lesson ends at.
+// A teacher's list: the spells of one class, and the business the lesson
+// ends at.
 struct SpellList {
     std::string_view title;
-    std::array<SpellLesson, 3> lessons;
+    std::string_view className;
     LocationId business;
 };
 
-// The temple teaches its healers; the lines are indented by five.
+// The temple teaches its healers.
 inline constexpr SpellList kHealingSpells{
     .title = "* HEALING SPELLS *",
-    .lessons = {{
-        {.key = "1",
-         .line = "     1) Major Wounds Heal (+5 hp)....100gp",
-         .price = 100,
-         .spell = &KnownSpells::majorWoundsHeal},
-        {.key = "2",
-         .line = "     2) Heal All....350gp",
-         .price = 350,
-         .spell = &KnownSpells::healAll},
-        {.key = "3",
-         .line = "     3) Turn Undead....500gp",
-         .price = 500,
-         .spell = &KnownSpells::turnUndead},
-    }},
+    .className = hero_class::kCleric,
     .business = LocationId::HolyAltar,
 };
 
-// The herbalist teaches the Mage; her lines are indented by one.
+// The herbalist teaches the Mage.
 inline constexpr SpellList kMageSpells{
     .title = "* MAGE SPELLS *",
-    .lessons = {{
-        {.key = "1",
-         .line = " 1) Magic Missile....100gp",
-         .price = 100,
-         .spell = &KnownSpells::magicMissile},
-        {.key = "2",
-         .line = " 2) Lighting Bolt....300gp",
-         .price = 300,
-         .spell = &KnownSpells::lightningBolt},
-        {.key = "3",
-         .line = " 3) Fireball....500gp",
-         .price = 500,
-         .spell = &KnownSpells::fireball},
-    }},
+    .className = hero_class::kMage,
     .business = LocationId::MysticCandle,
 };
 

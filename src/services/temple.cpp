@@ -1,50 +1,17 @@
 // The Holy Altar: healing, donations, healing potions and the Cleric's spells.
 #include "hero/healing.hpp"
-#include "hero/hero_classes.hpp"
 #include "services/business_menus.hpp"
-#include "services/purchase_prompt.hpp"
+#include "services/service_menu.hpp"
 #include "services/spell_lessons.hpp"
 
 namespace wyrm {
 
 namespace {
 
-struct TemplePrices {
-    float healing;  // one hit point
-    float potion;
-};
-
-constexpr TemplePrices kTemplePrices{.healing = 5, .potion = 100};
-
-enum class TempleService { Potion, Healing, Spells, Donation, Leave };
-
-// The keys in the order the priest looks at them.
-TempleService chooseService(Game& game) {
-    const Player& hero = game.player;
-    for (;;) {
-        const std::string key = game.console.pollKey();
-        if (key == "4" && canAfford(hero.gold, kTemplePrices.potion)) {
-            return TempleService::Potion;
-        }
-        if (key == "1" && canAfford(hero.gold, kTemplePrices.healing)) {
-            return TempleService::Healing;
-        }
-        if (key == "2" && hero.className == hero_class::kCleric) {
-            return TempleService::Spells;
-        }
-        if (key == "3" && hero.gold > 0) {
-            return TempleService::Donation;
-        }
-        if (key == "0") {
-            return TempleService::Leave;
-        }
-    }
-}
-
-void sellPotion(Game& game) {
+void sellPotion(Game& game, float price) {
     Console& console = game.console;
     Player& hero = game.player;
-    hero.gold -= kTemplePrices.potion;
+    hero.gold -= price;
     hero.healingPotions += 1;
     console.setColor(14);
     console.printLine();
@@ -55,10 +22,10 @@ void sellPotion(Game& game) {
 }
 
 // The blessing is paid for even when it cannot heal.
-void heal(Game& game) {
+void heal(Game& game, float price) {
     Console& console = game.console;
     Player& hero = game.player;
-    hero.gold -= kTemplePrices.healing;
+    hero.gold -= price;
     healOnePoint(hero);
     console.setColor(14);
     console.printLine();
@@ -87,20 +54,21 @@ void takeDonation(Game& game) {
 }  // namespace
 
 LocationId holyAltarMenu(Game& game) {
-    purchasePrompt(game.console);
-    switch (chooseService(game)) {
-        case TempleService::Potion:
-            sellPotion(game);
+    const auto* offer = chooseService(game, kTempleOffers);
+    if (offer == nullptr) {
+        return LocationId::HolyAltar;
+    }
+    switch (offer->service) {
+        case TempleService::HealingPotion:
+            sellPotion(game, offer->price);
             break;
         case TempleService::Healing:
-            heal(game);
+            heal(game, offer->price);
             break;
-        case TempleService::Spells:
+        case TempleService::HealingSpells:
             return healingSpellsMenu(game);
         case TempleService::Donation:
             takeDonation(game);
-            break;
-        case TempleService::Leave:
             break;
     }
     return LocationId::HolyAltar;

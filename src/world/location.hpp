@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -72,6 +74,20 @@ struct Interlude {
     Outcome outcomes[3]{};
 };
 
+// The lines of a business's offer under its description.
+using MenuLines = std::array<std::string_view, 5>;
+
+// A business's menu lines are those of its offers, in the order of its list.
+template <typename Offers>
+[[nodiscard]] constexpr MenuLines menuLinesOf(const Offers& offers) {
+    MenuLines lines{};
+    std::size_t next = 0;
+    for (const auto& offer : offers) {
+        lines.at(next++) = offer.menuLine;  // more offers than room stop the build
+    }
+    return lines;
+}
+
 // One place the hero can stand, or one scene. Lists have fixed room and
 // end at their first empty slot.
 struct Location {
@@ -81,7 +97,7 @@ struct Location {
     EntryStep onEntry = EntryStep::Nothing;
     std::string_view descriptionItems[3]{};
     ConditionalItem conditionalItems[3]{};
-    std::string_view menuLines[5]{};
+    MenuLines menuLines{};
     std::string_view legend{};
     KeyBinding bindings[5]{};
     Interlude interlude{};

@@ -16,6 +16,15 @@ constexpr int rowsOf(std::string_view text) {
     return text.empty() ? 1 : static_cast<int>((text.size() + 79) / 80);
 }
 
+template <std::size_t N>
+constexpr int used(const std::array<std::string_view, N>& lines) {
+    int count = 0;
+    for (const std::string_view& line : lines) {
+        count += line.empty() ? 0 : 1;
+    }
+    return count;
+}
+
 template <typename T, std::size_t N>
 constexpr int used(const T (&slots)[N]) {
     int count = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/arms_offers.hpp"
+#include "services/service_offers.hpp"
 #include "world/location.hpp"
 #include "world/town_texts.hpp"
 
@@ -33,8 +35,7 @@ inline constexpr Location kTownLocations[] = {
      .layout = Layout::TownScreen,
      .title = " * Armor Shop *",
      .descriptionItems = {kArmorShopView, kArmorShopDwarf},
-     .menuLines = {" 1) Padding Armor...180gp", " 2) Leather Armor...220gp",
-                   " 3) Chain Mail...550gp", " 4) Plate Mail...1000gp"},
+     .menuLines = menuLinesOf(kArmorOffers),
      .legend = " (N,E,I,L,B,H-help)",
      .bindings = {{.key = 'N', .to = LocationId::HolyAltar},
                   {.key = 'E', .to = LocationId::TownSquare},
@@ -43,8 +44,7 @@ inline constexpr Location kTownLocations[] = {
      .layout = Layout::TownScreen,
      .title = " * Weapon Shop *",
      .descriptionItems = {kWeaponShopView, kWeaponShopList},
-     .menuLines = {" 1) Dagger...50gp", " 2) Short Sword...135gp", " 3) Battle Axe...350gp",
-                   " 4) Long Sword...565gp", " 5) Great Sword...980gp"},
+     .menuLines = menuLinesOf(kWeaponOffers),
      .legend = " (N,W,I,L,B,H-help)",
      .bindings = {{.key = 'N', .to = LocationId::MysticCandle},
                   {.key = 'W', .to = LocationId::TownSquare},
@@ -53,8 +53,7 @@ inline constexpr Location kTownLocations[] = {
      .layout = Layout::TownScreen,
      .title = " * Holy Altar *",
      .descriptionItems = {kHolyAltarView, kHolyAltarPriest},
-     .menuLines = {" 1) Healing [1] hit point...5gp", " 2) Learn new Healing spell",
-                   " 3) Donate to the church", " 4) Healing Potion...100gp"},
+     .menuLines = menuLinesOf(kTempleOffers),
      .legend = " (S,E,I,L,B,H-help)",
      .bindings = {{.key = 'S', .to = LocationId::ArmorShop},
                   {.key = 'E', .to = LocationId::NorthSquare},
@@ -63,8 +62,7 @@ inline constexpr Location kTownLocations[] = {
      .layout = Layout::TownScreen,
      .title = " * Mystic Candle *",
      .descriptionItems = {kMysticCandleView, kMysticCandleLady, kMysticCandleServices},
-     .menuLines = {" 1) Raise Magic Points to Max...40gp", " 2) Learn new Mage spells",
-                   " 3) Fireball Potion...250gp"},
+     .menuLines = menuLinesOf(kHerbalistOffers),
      .legend = " (S,W,I,L,B,H-help)",
      .bindings = {{.key = 'S', .to = LocationId::WeaponShop},
                   {.key = 'W', .to = LocationId::NorthSquare},

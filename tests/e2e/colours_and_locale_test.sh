@@ -56,12 +56,12 @@ for term in xterm-256color xterm linux; do
 done
 
 # A UTF-8 locale, however its name spells the character set, shows the
-# gatehouse's blocks as themselves.
+# gatehouse's shades as themselves.
 locale -a 2>/dev/null | grep -qx 'C.utf8' || fail "this machine has no C.utf8 locale"
 for spelling in C.UTF-8 C.utf-8 C.utf8; do
     start_game TERM=xterm-256color LC_ALL= LANG=$spelling
     wait_for "[space bar]"
-    shows "█" || fail "LANG=$spelling: the gatehouse is drawn without its blocks"
+    shows "▓" || fail "LANG=$spelling: the gatehouse is drawn without its shades"
     keys C-c
     expect_status 0
 done

@@ -21,7 +21,10 @@ fail() {
     exit 1
 }
 screen() { tmux_ capture-pane -p; }
-blocks() { screen | grep -o '[█▓▒░┼]' | wc -l; }
+source "$HERE/shown_cells.sh"
+# The screen as seen: full blocks drawn as filled blanks count as blocks.
+shown() { tmux_ capture-pane -p -e -N | shown_cells text; }
+blocks() { shown | grep -o '[█▓▒░┼]' | wc -l; }
 # Waits (up to the given seconds) until the screen shows the text.
 wait_for() {
     local text=$1 seconds=$2 tries
@@ -58,7 +61,7 @@ echo "seen building: ${counts[*]} -> $final blocks"
 
 # The finished screen: every row as expected.
 sleep 0.2
-diff <(screen) "$GOLDEN" >&2 || fail "the finished title differs from $GOLDEN"
+diff <(shown) "$GOLDEN" >&2 || fail "the finished title differs from $GOLDEN"
 row() { screen | sed -n "${1}p"; }
 [[ $(row 2) == "                            Veltrane's" ]] || fail "row 2"
 [[ $(row 4) == "                           Wyrmdelve Game" ]] || fail "row 4"

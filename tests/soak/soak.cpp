@@ -16,12 +16,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/flow.hpp"
 #include "platform/recording_terminal.hpp"
 #include "platform/terminal.hpp"
+#include "random_key_terminal.hpp"
 #include "state/game.hpp"
 #include "state/location_id.hpp"
 #include "version.hpp"
@@ -44,8 +44,8 @@ void require(bool holds, const char* rule) {
 // The keys a player could press, weighted so that play gets deep: Enter and
 // space answer the pauses, letters and digits are the commands, and Q (which
 // ends the game) is rare.
-std::vector<std::pair<std::string, double>> keyAlphabet() {
-    std::vector<std::pair<std::string, double>> keys{
+std::vector<WeightedKey> keyAlphabet() {
+    std::vector<WeightedKey> keys{
         {key::kEnter, 14},    {" ", 10},
         {key::kBackspace, 2}, {key::kEscape, 1},
         {",", 0.5},           {"\"", 0.5},
@@ -62,24 +62,20 @@ std::vector<std::pair<std::string, double>> keyAlphabet() {
         const bool quits = c == 'q';
         const bool moves = c == 'n' || c == 's' || c == 'e' || c == 'w';
         const double weight = quits ? 0.03 : moves ? 4 : 1;
-        keys.emplace_back(std::string(1, c), weight);
-        keys.emplace_back(std::string(1, static_cast<char>(c - 'a' + 'A')), weight);
+        keys.push_back({std::string(1, c), weight});
+        keys.push_back({std::string(1, static_cast<char>(c - 'a' + 'A')), weight});
     }
     for (char c = '0'; c <= '9'; ++c) {
-        keys.emplace_back(std::string(1, c), 2.5);
+        keys.push_back({std::string(1, c), 2.5});
     }
     return keys;
 }
 
-class SoakTerminal : public Terminal {
+// The invented player, with the rules checked at every frame and key.
+class SoakTerminal : public RandomKeyTerminal {
   public:
-    SoakTerminal(std::mt19937_64& random, std::uint64_t keys) : random_(random), left_(keys) {
-        std::vector<double> weights;
-        for (auto& [text, weight] : alphabet_) {
-            weights.push_back(weight);
-        }
-        pick_ = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
-    }
+    SoakTerminal(std::mt19937_64& random, std::uint64_t keys)
+        : RandomKeyTerminal(keyAlphabet(), random, keys) {}
 
     void watch(const Game* game) { game_ = game; }
 
@@ -98,12 +94,7 @@ class SoakTerminal : public Terminal {
         if (game_ != nullptr) {
             checkGame(*game_);
         }
-        if (left_ == 0) {
-            throw InputClosed("the soak has used its keys");
-        }
-        --left_;
-        ++used_;
-        std::string key = alphabet_[pick_(random_)].first;
+        std::string key = RandomKeyTerminal::readKey();
         recent_.push_back(key);
         if (recent_.size() > 40) {
             recent_.pop_front();
@@ -111,9 +102,6 @@ class SoakTerminal : public Terminal {
         return key;
     }
 
-    void pause(std::chrono::milliseconds /*duration*/) override {}
-
-    [[nodiscard]] std::uint64_t used() const { return used_; }
     [[nodiscard]] const std::deque<std::string>& recent() const { return recent_; }
 
   private:
@@ -140,11 +128,6 @@ class SoakTerminal : public Terminal {
         }
     }
 
-    std::mt19937_64& random_;
-    std::uint64_t left_;
-    std::uint64_t used_ = 0;
-    std::vector<std::pair<std::string, double>> alphabet_ = keyAlphabet();
-    std::discrete_distribution<std::size_t> pick_;
     std::deque<std::string> recent_;
     const Game* game_ = nullptr;
 };

@@ -39,6 +39,8 @@ struct CursesTerminal::State {
     bool sixteenColours = false;
     bool dimShows = true;  // dim can go with colours (see terminalColourFor)
     bool colours = false;
+    // A blank in reverse video shows as a cell of its colour (see drawCell).
+    bool reverseFills = false;
     KeyDecoder decoder;
     Clock::time_point lastByte{};
     Frame wanted{};              // the game's screen, as last presented
@@ -118,6 +120,14 @@ struct CursesTerminal::State {
         return drawn;
     }
 
+    // The terminal names the attributes it cannot show with colours; 4
+    // there is reverse video.
+    [[nodiscard]] bool reverseShowsColours() const {
+        const int noColourWith = tigetnum("ncv");
+        return (termattrs() & A_REVERSE) != 0 &&
+               (!colours || noColourWith < 0 || (noColourWith & 4) == 0);
+    }
+
     void drawCell(int r, int c, const Cell& cell) {
         wchar_t text[2] = {L' ', L'\0'};
         attr_t attributes = A_NORMAL;
@@ -129,12 +139,19 @@ struct CursesTerminal::State {
             attributes |= A_BOLD;
         }
         const bool invisible = colours && !sixteenColours && cell.fg == 0 && cell.bg == 0;
+        // Many fonts draw the full block shorter than the cell, which leaves a
+        // seam between rows of blocks; a blank in reverse video fills the
+        // whole cell with the block's colour. A colour that needs bold or dim
+        // keeps the glyph: terminals brighten or dim the glyph, not reliably
+        // the background that reverse video makes of it.
+        const bool solid =
+            reverseFills && cell.ch == cp437::kFullBlock && (attributes & (A_BOLD | A_DIM)) == 0;
         if (invisible) {
             attributes = A_NORMAL;
+        } else if (solid) {
+            attributes |= A_REVERSE;
         } else if (unicode) {
             text[0] = static_cast<wchar_t>(unicodeFor(cell.ch));
-        } else if (cell.ch == cp437::kFullBlock && sixteenColours) {
-            attributes |= A_REVERSE;  // a solid cell in the block's colour, in plain ASCII
         } else {
             text[0] = static_cast<wchar_t>(asciiFor(cell.ch));
         }
@@ -305,6 +322,7 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     typeahead(-1);
     curs_set(0);
     state_->initColours();
+    state_->reverseFills = state_->reverseShowsColours();
     SignalWatch::armCrashRestore(capability("sgr0") + capability("cnorm") + capability("rmcup"),
                                  state_->shellModes);
     erase();
