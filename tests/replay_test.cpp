@@ -98,7 +98,7 @@ class ReplayTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder); }
 
     std::string file(const std::string& name, const std::string& text) {
-        const std::string path = (folder / name).string();
+        std::string path = (folder / name).string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

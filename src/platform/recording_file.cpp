@@ -30,6 +30,21 @@ void writeAll(int fd, std::string_view bytes) {
     }
 }
 
+BadRecording unreadable(const std::string& path, std::string_view why) {
+    std::string message = "cannot read ";
+    message += path;
+    message += ": ";
+    message += why;
+    return BadRecording(message);
+}
+
+BadRecording inFile(const std::string& path, const BadRecording& problem) {
+    std::string message = path;
+    message += ": ";
+    message += problem.what();
+    return BadRecording(message);
+}
+
 }  // namespace
 
 RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_view header)
@@ -109,19 +124,23 @@ void RecordingFile::discard() {
 Recording readRecordingFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        throw BadRecording("cannot read " + path + ": " + reason());
+        throw unreadable(path, reason());
     }
     // Opened without waiting for a writer (a pipe), then read as usual.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        throw BadRecording("cannot read " + path + ": it is a folder");
+        throw unreadable(path, "it is a folder");
     }
-    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kLargestRecording) {
-        ::close(fd);
-        throw BadRecording(path + ": the file is too large to be a recording (more than " +
-                           std::to_string(kLargestRecording >> 20U) + " MiB)");
+    // A file plainly too large is refused without reading it.
+    if (S_ISREG(info.st_mode)) {
+        try {
+            requireRecordingSize(static_cast<std::size_t>(info.st_size));
+        } catch (const BadRecording& problem) {
+            ::close(fd);
+            throw inFile(path, problem);
+        }
     }
     // Reads at most one byte more than a recording may hold, so that an
     // endless source (a device, a pipe) cannot keep the game waiting.
@@ -135,7 +154,7 @@ Recording readRecordingFile(const std::string& path) {
         if (n < 0) {
             const std::string why = reason();
             ::close(fd);
-            throw BadRecording("cannot read " + path + ": " + why);
+            throw unreadable(path, why);
         }
         if (n == 0) {
             break;
@@ -149,7 +168,7 @@ Recording readRecordingFile(const std::string& path) {
     try {
         return parseRecording(text);
     } catch (const BadRecording& problem) {
-        throw BadRecording(path + ": " + problem.what());
+        throw inFile(path, problem);
     }
 }
 

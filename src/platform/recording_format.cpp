@@ -174,11 +174,15 @@ std::size_t Recording::keyCount() const {
         events.begin(), events.end(), [](const auto& e) { return e.kind == RecordedKind::Key; }));
 }
 
-Recording parseRecording(std::string_view text) {
-    if (text.size() > kLargestRecording) {
+void requireRecordingSize(std::size_t bytes) {
+    if (bytes > kLargestRecording) {
         throw BadRecording("the file is too large to be a recording (more than " +
                            std::to_string(kLargestRecording >> 20U) + " MiB)");
     }
+}
+
+Recording parseRecording(std::string_view text) {
+    requireRecordingSize(text.size());
     LineReader lines(text);
     const std::string magicLine = std::string(kRecordingMagic) + " ";
     if (!text.starts_with(magicLine)) {

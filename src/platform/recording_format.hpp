@@ -57,6 +57,9 @@ class BadRecording : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Throws BadRecording for a file of more bytes than any recording holds.
+void requireRecordingSize(std::size_t bytes);
+
 // Reads a whole recording; throws BadRecording naming the first fault.
 [[nodiscard]] Recording parseRecording(std::string_view text);
 

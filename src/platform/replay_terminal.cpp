@@ -13,7 +13,7 @@ constexpr int kFastest = 5;
 constexpr int kInstant = kFastest + 1;
 
 std::string describe(const RecordedEvent& event, std::size_t keyNumber) {
-    const std::string line = "line " + std::to_string(event.line);
+    std::string line = "line " + std::to_string(event.line);
     switch (event.kind) {
         case RecordedKind::Key:
             return "key " + std::to_string(keyNumber) + " ('" + keyWord(event.key) + "', " + line +
