@@ -103,7 +103,10 @@ TEST(RecordingFormat, BrokenFilesAreRefusedWithOneLineThatSaysWhy) {
         {kHeader + "key 5 n 0000000\n", "line 4 has no screen checksum"},
         {kHeader + "key 5 n 0000000G\n", "line 4 has no screen checksum"},
         {kHeader + "key  5 n 00000000\n", "line 4 has 5 words"},
-        {kHeader + std::string("key 5 n 0000\0000\n", 17), "line 4 holds characters"},
+        {kHeader + std::string("key 5 n 0000\0"
+                               "000\n",
+                               17),
+         "line 4 holds characters"},
         {kHeader + "key 5 \xc3\xa9 00000000\n", "line 4 holds characters"},
         {kHeader + "jump 5 00000000\n", "line 4 is no event of a recording: 'jump'"},
         {kHeader + "\n", "line 4 is no event of a recording: ''"},

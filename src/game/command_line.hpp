@@ -17,11 +17,11 @@ enum class OutputStream { Standard, Error };
 
 // How the game is to be played: the options that start it.
 struct PlayOptions {
-    std::optional<std::uint64_t> seed;      // --seed N: the dice follow N
-    std::optional<std::string> recordTo;    // --record FILE
-    bool force = false;                     // --force: an existing FILE is replaced
-    std::optional<std::string> replayFrom;  // --replay FILE
-    bool verify = false;                    // --verify: replay headless and check it
+    std::optional<std::uint64_t> seed{};      // --seed N: the dice follow N
+    std::optional<std::string> recordTo{};    // --record FILE
+    bool force = false;                       // --force: an existing FILE is replaced
+    std::optional<std::string> replayFrom{};  // --replay FILE
+    bool verify = false;                      // --verify: replay headless and check it
 };
 
 struct CommandLineOutcome {
