@@ -54,10 +54,9 @@ class MemorySink : public RecordingSink {
     std::string text;
 };
 
-// Plays the keys with the seed; every frame shown, in order.
-std::vector<Frame> playSeeded(std::uint64_t seed, const std::string& keys) {
-    WatchedTerminal terminal;
-    terminal.type(keys);
+// Plays a game with seeded dice on the terminal until it ends or the keys
+// run out; the final screen.
+Frame playOut(Terminal& terminal, std::uint64_t seed) {
     Console console(terminal);
     Dice dice(DiceSeed{seed});
     Game game{.console = console, .dice = dice};
@@ -66,6 +65,14 @@ std::vector<Frame> playSeeded(std::uint64_t seed, const std::string& keys) {
     } catch (const GameEnded&) {
     } catch (const InputClosed&) {
     }
+    return console.screen().frame();
+}
+
+// Plays the keys with the seed; every frame shown, in order.
+std::vector<Frame> playSeeded(std::uint64_t seed, const std::string& keys) {
+    WatchedTerminal terminal;
+    terminal.type(keys);
+    playOut(terminal, seed);
     return terminal.frames;
 }
 
@@ -76,16 +83,15 @@ std::string recorded(std::uint64_t seed, const std::string& keys) {
     MemorySink sink;
     sink.writeLine(recordingHeader("0.1.0", seed));
     RecordingTerminal recorder(terminal, sink);
-    Console console(recorder);
-    Dice dice(DiceSeed{seed});
-    Game game{.console = console, .dice = dice};
-    try {
-        runGame(game);
-    } catch (const GameEnded&) {
-    } catch (const InputClosed&) {
-    }
-    recorder.finish(console.screen().frame());
+    recorder.finish(playOut(recorder, seed));
     return sink.text;
+}
+
+// The verdict has the status and says why, in one line.
+void expectVerdict(const Verdict& verdict, int status, const std::string& because) {
+    EXPECT_EQ(verdict.status, status) << verdict.line;
+    EXPECT_NE(verdict.line.find(because), std::string::npos) << verdict.line;
+    EXPECT_EQ(verdict.line.find('\n'), std::string::npos) << verdict.line;
 }
 
 class ReplayTest : public ::testing::Test {
@@ -148,11 +154,7 @@ TEST_F(ReplayTest, ARecordingReplaysToTheScreenItEndedOn) {
     const std::size_t lastKey = text.rfind("\nkey ");
     EXPECT_EQ(text.substr(lastKey, 9), "\nkey 0 q ") << text;
     EXPECT_EQ(text.substr(lastKey + 17, 5), "\nend ") << text;
-    const Verdict verdict = verify(text);
-    EXPECT_EQ(verdict.status, 0) << verdict.line;
-    EXPECT_NE(verdict.line.find("22 keys replayed; the final screen is the recorded one"),
-              std::string::npos)
-        << verdict.line;
+    expectVerdict(verify(text), 0, "22 keys replayed; the final screen is the recorded one");
 }
 
 TEST_F(ReplayTest, CtrlCAndACutOffGameReplayAsTheyWereRecorded) {
@@ -186,26 +188,16 @@ TEST_F(ReplayTest, AReplayThatPartsFromItsRecordingSaysAtWhichKey) {
          "the game ended after 22 keys, but the recording holds 23"},
     };
     for (const Case& c : cases) {
-        const Verdict verdict = verify(c.text);
-        EXPECT_EQ(verdict.status, 1) << verdict.line;
-        EXPECT_NE(verdict.line.find(c.because), std::string::npos) << verdict.line;
-        EXPECT_EQ(verdict.line.find('\n'), std::string::npos);
+        expectVerdict(verify(c.text), 1, c.because);
     }
-    const Verdict shortened = verify(cutShort);
-    EXPECT_EQ(shortened.status, 0) << shortened.line;
-    EXPECT_NE(shortened.line.find("21 keys replayed as recorded; the recording was cut short"),
-              std::string::npos)
-        << shortened.line;
+    expectVerdict(verify(cutShort), 0, "21 keys replayed as recorded; the recording was cut short");
 }
 
 TEST_F(ReplayTest, AnotherVersionsRecordingIsReplayedAndNamedWhenItParts) {
     std::string text = recorded(7, kKeys);
     text.replace(text.find("game 0.1.0"), 10, "game 0.0.1");
     text.replace(text.find("seed 7"), 6, "seed 9");
-    const Verdict verdict = verify(text);
-    EXPECT_EQ(verdict.status, 1);
-    EXPECT_NE(verdict.line.find("(recorded by wyrmdelve 0.0.1, this is "), std::string::npos)
-        << verdict.line;
+    expectVerdict(verify(text), 1, "(recorded by wyrmdelve 0.0.1, this is ");
 }
 
 TEST_F(ReplayTest, TheGameRecordsToAFileAndTheWatcherSeesTheSameScreensAgain) {
