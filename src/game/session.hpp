@@ -57,7 +57,6 @@ class Session {
     PlayOptions options_;
     std::unique_ptr<RecordingFile> recordingFile_;
     std::optional<Recording> replay_;
-    std::uint64_t seed_ = 0;
 };
 
 }  // namespace wyrm
