@@ -1,8 +1,10 @@
 #include "platform/recording_file.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,7 +19,40 @@ std::string reason() {
     return std::strerror(errno);
 }
 
+// A pipe whose reader has gone would end the game by SIGPIPE, terminal and
+// all: the signal is held back while writing, and taken away again if the
+// write raised it, so the failed write is reported like any other.
+class PipeSignalHeld {
+  public:
+    PipeSignalHeld() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigpending(&before_);
+        pthread_sigmask(SIG_BLOCK, &pipe, &mask_);
+    }
+    ~PipeSignalHeld() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE) == 1 && sigismember(&before_, SIGPIPE) == 0) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec now{};
+            sigtimedwait(&pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+  private:
+    sigset_t mask_{};
+    sigset_t before_{};
+};
+
 void writeAll(int fd, std::string_view bytes) {
+    const PipeSignalHeld held;
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
