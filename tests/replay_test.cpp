@@ -1,7 +1,9 @@
 // Seeded games, recordings and replays played in-process: the same seed and
 // keys give the same screens, a recording replays to the screen it ended
 // on, and a replay that parts from its recording says where.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -327,6 +329,22 @@ TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
             EXPECT_NE(message.find(c.because), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
+    }
+}
+
+TEST_F(ReplayTest, APipeWhoseReaderWentAwayIsAProblemNotADeath) {
+    const std::string path = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    RecordingFile recording(path, true, recordingHeader("0.1.0", 1));
+    close(reader);
+    try {
+        recording.writeLine("key 0 n 00000000\n");
+        ADD_FAILURE() << "the write went nowhere without a word";
+    } catch (const RecordingUnwritable& problem) {
+        EXPECT_NE(std::string(problem.what()).find("Broken pipe"), std::string::npos)
+            << problem.what();
     }
 }
 
