@@ -2,7 +2,7 @@
 // from.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,14 +59,23 @@ TEST_F(EncounterTest, TheMonsterIsAnnouncedBelowTheRoomInLightCyan) {
         drawRoom();
         rolls({face, 7});
         EXPECT_EQ(check(), Ending::KeysUsedUp);
-        EXPECT_EQ(rowText(1), " The Fountain Room");
-        EXPECT_EQ(rowText(3), " (N)orth (S)outh");
-        EXPECT_EQ(rowText(4), "");
-        EXPECT_EQ(rowText(5), " There is a Elf here. The Elf attacks!");
-        EXPECT_EQ(fgAt(5, 2), 11);
-        EXPECT_EQ(fgAt(5, 38), 11);
-        EXPECT_EQ(rowText(6), "");
-        EXPECT_EQ(rowText(7), " Press [ENTER].");
+        EXPECT_SCREEN(console.screen(), R"(
+ The Fountain Room
+ Water trickles into a stone basin.
+ (N)orth (S)outh
+
+ There is a Elf here. The Elf attacks!
+
+ Press [ENTER].
+[foreground]
+ 777 77777777 7777
+ 77777 77777777 7777 7 77777 777777
+ 7777777 7777777
+
+ bbbbb bb b bbb bbbbb bbb bbb bbbbbbbb
+
+ fffff ffffffff
+)");
         EXPECT_EQ(dice.reseeds() - reseeds, 2) << "each roll re-seeds";
     }
 }
@@ -94,40 +103,42 @@ TEST_F(EncounterTest, AWonFightReturnsToTheRoom) {
     EXPECT_EQ(game.player.experience, 55);
 }
 
-TEST_F(EncounterTest, EveryRowIsCopiedAsItStands) {
-    const std::array<const char*, kMonsterKinds> names = {
-        "Gaint Ant",   "Gaint Bat",   "Bandit",   "Bear",         "Berserker",
-        "Red Dragon",  "Elf",         "Ghoul",    "Goblin",       "Hobgoblin",
-        "Kobold",      "Lizard Man",  "Minotaur", "Ogre",         "Orc",
-        "Gaint Rat",   "Gaint Snake", "Skeleton", "Gaint Spider", "Wight",
-        "Yellow Mold", "Wolf",        "Zombie",   "Green Dragon", "Black Ooze"};
-    for (int number = 1; number <= kMonsterKinds; ++number) {
-        SCOPED_TRACE(number);
-        const MonsterKind& kind = monsterKind(number);
-        rolls({1, number});
-        EXPECT_EQ(check(), Ending::KeysUsedUp);
-        const std::string name = names[static_cast<std::size_t>(number - 1)];
-        EXPECT_EQ(game.monster.name, name);
-        EXPECT_EQ(kind.name, name);
-        EXPECT_EQ(game.monster.damage, static_cast<float>(kind.damage));
-        EXPECT_EQ(game.monster.hitPoints, static_cast<float>(kind.hitPoints));
-        EXPECT_EQ(game.monster.tier, static_cast<float>(kind.tier));
-        const bool undead = number == 8 || number == 18 || number == 20 || number == 23;
-        EXPECT_EQ(game.monster.undead, undead);
-        EXPECT_EQ(kind.undead, undead);
-    }
-}
-
-TEST_F(EncounterTest, SomeRowsCheckedByHand) {
+TEST_F(EncounterTest, TheSecondDieNamesTheOpponent) {
+    // The 25 kinds as the player meets them, by the face of the second die.
     const struct {
-        int number;
-        int damage, hitPoints, tier;
-    } rows[] = {{1, 3, 12, 1}, {6, 12, 70, 6}, {15, 5, 26, 3}, {20, 10, 40, 4}, {25, 8, 55, 5}};
-    for (const auto& row : rows) {
-        const MonsterKind& kind = monsterKind(row.number);
-        EXPECT_EQ(kind.damage, row.damage) << kind.name;
-        EXPECT_EQ(kind.hitPoints, row.hitPoints) << kind.name;
-        EXPECT_EQ(kind.tier, row.tier) << kind.name;
+        const char* name;
+        float damage, hitPoints, tier;
+        bool undead;
+    } kinds[] = {
+        {"Gaint Ant", 3, 12, 1, false},    {"Gaint Bat", 2, 8, 1, false},
+        {"Bandit", 5, 15, 2, false},       {"Bear", 7, 25, 2, false},
+        {"Berserker", 7, 30, 3, false},    {"Red Dragon", 12, 70, 6, false},
+        {"Elf", 5, 15, 2, false},          {"Ghoul", 5, 23, 3, true},
+        {"Goblin", 4, 12, 2, false},       {"Hobgoblin", 6, 18, 2, false},
+        {"Kobold", 3, 10, 1, false},       {"Lizard Man", 5, 22, 3, false},
+        {"Minotaur", 7, 35, 4, false},     {"Ogre", 9, 40, 4, false},
+        {"Orc", 5, 26, 3, false},          {"Gaint Rat", 3, 11, 1, false},
+        {"Gaint Snake", 2, 10, 1, false},  {"Skeleton", 4, 14, 1, true},
+        {"Gaint Spider", 3, 16, 1, false}, {"Wight", 10, 40, 4, true},
+        {"Yellow Mold", 5, 30, 4, false},  {"Wolf", 4, 16, 2, false},
+        {"Zombie", 7, 28, 3, true},        {"Green Dragon", 10, 60, 5, false},
+        {"Black Ooze", 8, 55, 5, false},
+    };
+    static_assert(std::size(kinds) == kMonsterKinds);
+    int face = 0;
+    for (const auto& kind : kinds) {
+        ++face;
+        SCOPED_TRACE(face);
+        drawRoom();
+        rolls({1, face});
+        EXPECT_EQ(check(), Ending::KeysUsedUp);
+        EXPECT_EQ(game.monster.name, kind.name);
+        EXPECT_EQ(game.monster.damage, kind.damage);
+        EXPECT_EQ(game.monster.hitPoints, kind.hitPoints);
+        EXPECT_EQ(game.monster.tier, kind.tier);
+        EXPECT_EQ(game.monster.undead, kind.undead);
+        EXPECT_EQ(rowText(5), std::string(" There is a ") + kind.name + " here. The " + kind.name +
+                                  " attacks!");
     }
 }
 

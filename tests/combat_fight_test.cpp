@@ -14,119 +14,234 @@ namespace {
 using testing::CombatFixture;
 using testing::Ending;
 
-// One message row below the prompt: its text and the colour it is written
-// in (ignored for blank rows).
-struct Line {
-    std::string text;
-    int colour = 0;
-};
-
 struct Transition {
     const char* name;
     std::string key;
     std::vector<int> rolls;
-    std::vector<Line> lines;  // rows 14 on, up to the pause
-    float heroHitPoints;      // from 30
-    float monsterHitPoints;   // the Orc's, from 26
+    const char* messages;    // rows 14 on, up to the pause
+    float heroHitPoints;     // from 30
+    float monsterHitPoints;  // the Orc's, from 26
 };
 
 const std::vector<Transition> kTransitions = {
     {.name = "miss, the monster misses",
      .key = "a",
      .rolls = {1, 2},
-     .lines = {{""},
-               {" You swing and miss. The Orc returns the strike and...", 5},
-               {"...misses you!", 5}},
+     .messages = R"(
+
+ You swing and miss. The Orc returns the strike and...
+...misses you!
+
+ Press [ENTER].
+[foreground]
+
+ 555 55555 555 55555 555 555 5555555 555 555555 555555
+555555555 5555
+
+ fffff ffffffff
+)",
      .heroHitPoints = 30,
      .monsterHitPoints = 26},
     {.name = "miss, the hero dodges",
      .key = "A",
      .rolls = {3, 3},
-     .lines = {{""},
-               {" You swing and miss. The Orc returns the strike and...", 5},
-               {"...you dodge the blow!", 5}},
+     .messages = R"(
+
+ You swing and miss. The Orc returns the strike and...
+...you dodge the blow!
+
+ Press [ENTER].
+[foreground]
+
+ 555 55555 555 55555 555 555 5555555 555 555555 555555
+555555 55555 555 55555
+
+ fffff ffffffff
+)",
      .heroHitPoints = 30,
      .monsterHitPoints = 26},
     {.name = "miss, the monster hits, the clothes save",
      .key = "a",
      .rolls = {2, 1, 1},
-     .lines = {{""},
-               {" You swing and miss. The Orc returns the strike and...", 5},
-               {"...HITS!", 5},
-               {""},
-               {" Your cloths save from from the Orc's attack.", 13}},
+     .messages = R"(
+
+ You swing and miss. The Orc returns the strike and...
+...HITS!
+
+ Your cloths save from from the Orc's attack.
+
+ Press [ENTER].
+[foreground]
+
+ 555 55555 555 55555 555 555 5555555 555 555555 555555
+55555555
+
+ dddd dddddd dddd dddd dddd ddd ddddd ddddddd
+
+ fffff ffffffff
+)",
      .heroHitPoints = 30,
      .monsterHitPoints = 26},
     {.name = "miss, the monster hits, no save",
      .key = "a",
      .rolls = {1, 1, 2},
-     .lines = {{""},
-               {" You swing and miss. The Orc returns the strike and...", 5},
-               {"...HITS!", 5}},
+     .messages = R"(
+
+ You swing and miss. The Orc returns the strike and...
+...HITS!
+
+ Press [ENTER].
+[foreground]
+
+ 555 55555 555 55555 555 555 5555555 555 555555 555555
+55555555
+
+ fffff ffffffff
+)",
      .heroHitPoints = 25,
      .monsterHitPoints = 26},
     {.name = "hit, the blow is returned and the clothes save",
      .key = "a",
      .rolls = {4, 1, 1},
-     .lines = {{""},
-               {" You hit the Orc !!!!!", 14},
-               {""},
-               {" The Orc returns the blow and hits you!", 12},
-               {""},
-               {" Your cloths save from from the Orc's attack.", 13}},
+     .messages = R"(
+
+ You hit the Orc !!!!!
+
+ The Orc returns the blow and hits you!
+
+ Your cloths save from from the Orc's attack.
+
+ Press [ENTER].
+[foreground]
+
+ eee eee eee eee eeeee
+
+ ccc ccc ccccccc ccc cccc ccc cccc cccc
+
+ dddd dddddd dddd dddd dddd ddd ddddd ddddddd
+
+ fffff ffffffff
+)",
      .heroHitPoints = 30,
      .monsterHitPoints = 22},
     {.name = "hit, the blow is returned unsaved",
      .key = "a",
      .rolls = {5, 1, 6},
-     .lines = {{""},
-               {" You hit the Orc !!!!!", 14},
-               {""},
-               {" The Orc returns the blow and hits you!", 12}},
+     .messages = R"(
+
+ You hit the Orc !!!!!
+
+ The Orc returns the blow and hits you!
+
+ Press [ENTER].
+[foreground]
+
+ eee eee eee eee eeeee
+
+ ccc ccc ccccccc ccc cccc ccc cccc cccc
+
+ fffff ffffffff
+)",
      .heroHitPoints = 25,
      .monsterHitPoints = 22},
     {.name = "hit, the monster swings and misses",
      .key = "a",
      .rolls = {6, 2, 2},
-     .lines = {{""},
-               {" You hit the Orc !!!!!", 14},
-               {""},
-               {" The Orc returns the strike and...", 5},
-               {"...misses you!", 5}},
+     .messages = R"(
+
+ You hit the Orc !!!!!
+
+ The Orc returns the strike and...
+...misses you!
+
+ Press [ENTER].
+[foreground]
+
+ eee eee eee eee eeeee
+
+ 555 555 5555555 555 555555 555555
+555555555 5555
+
+ fffff ffffffff
+)",
      .heroHitPoints = 30,
      .monsterHitPoints = 22},
     {.name = "hit, the monster swings and hits",
      .key = "a",
      .rolls = {6, 2, 1, 3},
-     .lines = {{""},
-               {" You hit the Orc !!!!!", 14},
-               {""},
-               {" The Orc returns the strike and...", 5},
-               {"...HITS!", 5}},
+     .messages = R"(
+
+ You hit the Orc !!!!!
+
+ The Orc returns the strike and...
+...HITS!
+
+ Press [ENTER].
+[foreground]
+
+ eee eee eee eee eeeee
+
+ 555 555 5555555 555 555555 555555
+55555555
+
+ fffff ffffffff
+)",
      .heroHitPoints = 25,
      .monsterHitPoints = 22},
     {.name = "caught fleeing, the hero dodges",
      .key = "f",
      .rolls = {1, 3},
-     .lines = {{""},
-               {" You try to run, but the Orc catches you.", 9},
-               {" The Orc swings at you and...", 9},
-               {"...you dodge the blow!", 9}},
+     .messages = R"(
+
+ You try to run, but the Orc catches you.
+ The Orc swings at you and...
+...you dodge the blow!
+
+ Press [ENTER].
+[foreground]
+
+ 999 999 99 9999 999 999 999 9999999 9999
+ 999 999 999999 99 999 999999
+999999 99999 999 99999
+
+ fffff ffffffff
+)",
      .heroHitPoints = 30,
      .monsterHitPoints = 26},
     {.name = "caught fleeing, the monster hits",
      .key = "F",
      .rolls = {1, 1, 4},
-     .lines = {{""},
-               {" You try to run, but the Orc catches you.", 9},
-               {" The Orc swings at you and...", 9},
-               {"...HITS!", 9}},
+     .messages = R"(
+
+ You try to run, but the Orc catches you.
+ The Orc swings at you and...
+...HITS!
+
+ Press [ENTER].
+[foreground]
+
+ 999 999 99 9999 999 999 999 9999999 9999
+ 999 999 999999 99 999 999999
+99999999
+
+ fffff ffffffff
+)",
      .heroHitPoints = 25,
      .monsterHitPoints = 26},
     {.name = "escaped",
      .key = "f",
      .rolls = {2},
-     .lines = {{""}, {" You turn and run for your life, you flee from combat!", 10}},
+     .messages = R"(
+
+ You turn and run for your life, you flee from combat!
+
+ Press [ENTER].
+[foreground]
+
+ aaa aaaa aaa aaa aaa aaaa aaaaa aaa aaaa aaaa aaaaaaa
+
+ fffff ffffffff
+)",
      .heroHitPoints = 30,
      .monsterHitPoints = 26},
 };
@@ -145,18 +260,8 @@ TEST_F(CombatTransitionTest, EachTurnPrintsItsStepsAndEndsInAPause) {
         EXPECT_EQ(fight(), Ending::KeysUsedUp) << "waiting at the pause";
         EXPECT_EQ(dice.valuesLeft(), 0U);
 
-        std::vector<std::string> expected;
-        for (const Line& line : t.lines) {
-            expected.push_back(line.text);
-        }
-        expected.emplace_back("");
-        expected.emplace_back(" Press [ENTER].");
-        EXPECT_EQ(messages(), expected);
-        for (std::size_t i = 0; i < t.lines.size(); ++i) {
-            if (!t.lines[i].text.empty()) {
-                EXPECT_EQ(fgAt(14 + static_cast<int>(i), 2), t.lines[i].colour) << t.lines[i].text;
-            }
-        }
+        EXPECT_SCREEN_ROWS(console.screen(), 14, t.messages);
+        EXPECT_EQ(messages().back(), " Press [ENTER].") << "nothing below the pause";
         EXPECT_EQ(game.player.hitPoints, t.heroHitPoints);
         EXPECT_EQ(game.monster.hitPoints, t.monsterHitPoints);
     }
@@ -262,44 +367,73 @@ TEST_F(CombatTransitionTest, AMonsterAtExactlyZeroDiesAndAtOneCounters) {
     EXPECT_EQ(rowText(17), " The Orc returns the strike and...");
 }
 
-TEST_F(CombatTransitionTest, AHeroWhoseHitPointsEqualTheBlowDies) {
-    game.player.hitPoints = 5;  // the Orc's damage
-    rolls({1, 1, 2});           // miss, HITS, no save
-    keys({"a"});
-    EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    EXPECT_EQ(game.player.hitPoints, 0);
-    const std::vector<std::string> expected = {
-        "",
-        " You swing and miss. The Orc returns the strike and...",
-        "...HITS!",
-        "",
-        " You die from the blow!!!!!",
-        "",
-        " Gave Over!!!",
-        "",
-        " Press [ENTER]."};
-    EXPECT_EQ(messages(), expected);
-    EXPECT_EQ(fgAt(18, 2), 12);
-    EXPECT_EQ(fgAt(20, 2), 14);
-}
+TEST_F(CombatTransitionTest, ABlowOfAllTheHeroesHitPointsKillsAndOneLeftFightsOn) {
+    struct Case {
+        float hitPoints;  // before the Orc's blow of 5
+        float left;
+        const char* messages;  // rows 14 on, up to the pause
+        Ending afterEnter;
+        int row;  // a row that shows what follows the pause
+        const char* shows;
+    };
+    const Case cases[] = {
+        {5, 0, R"(
 
-TEST_F(CombatTransitionTest, DeathEndsTheGameAfterThePause) {
-    game.player.hitPoints = 5;
-    rolls({1, 1, 2});
-    keys({"a"});
-    type("\n");
-    EXPECT_EQ(fight(), Ending::GameEnded);
-    EXPECT_EQ(rowText(2), " Thank You for playing Veltrane's Wyrmdelve Game!!!");
-}
+ You swing and miss. The Orc returns the strike and...
+...HITS!
 
-TEST_F(CombatTransitionTest, AHeroLeftWithOneHitPointFightsOn) {
-    game.player.hitPoints = 6;
-    rolls({1, 1, 2});
-    keys({"a"});
-    type("\n");
-    EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    EXPECT_EQ(game.player.hitPoints, 1);
-    EXPECT_EQ(rowText(13), " Enter your combat command (A,F,U,C,I,H-Help)?");
+ You die from the blow!!!!!
+
+ Gave Over!!!
+
+ Press [ENTER].
+[foreground]
+
+ 555 55555 555 55555 555 555 5555555 555 555555 555555
+55555555
+
+ ccc ccc cccc ccc ccccccccc
+
+ eeee eeeeeee
+
+ fffff ffffffff
+)",
+         Ending::GameEnded, 2, " Thank You for playing Veltrane's Wyrmdelve Game!!!"},
+        {6, 1, R"(
+
+ You swing and miss. The Orc returns the strike and...
+...HITS!
+
+ Press [ENTER].
+[foreground]
+
+ 555 55555 555 55555 555 555 5555555 555 555555 555555
+55555555
+
+ fffff ffffffff
+)",
+         Ending::KeysUsedUp, 13, " Enter your combat command (A,F,U,C,I,H-Help)?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hitPoints);
+        game.player.hitPoints = c.hitPoints;
+        meet(kOrc);
+        rolls({1, 1, 2});  // miss, HITS, no save
+        keys({"a"});
+        EXPECT_EQ(fight(), Ending::KeysUsedUp);
+        EXPECT_EQ(game.player.hitPoints, c.left);
+        EXPECT_SCREEN_ROWS(console.screen(), 14, c.messages);
+        EXPECT_EQ(messages().back(), " Press [ENTER].") << "nothing below the pause";
+
+        game.player.hitPoints = c.hitPoints;
+        meet(kOrc);
+        rolls({1, 1, 2});
+        keys({"a"});
+        type("\n");
+        EXPECT_EQ(fight(), c.afterEnter);
+        EXPECT_EQ(game.player.hitPoints, c.left);
+        EXPECT_EQ(rowText(c.row), c.shows);
+    }
 }
 
 TEST_F(CombatTransitionTest, EachArmourRatingSavesOnItsFaces) {

@@ -25,12 +25,23 @@ class PotionTest : public CombatFixture {};
 TEST_F(PotionTest, TheMenuWaitsForOneOrTwo) {
     keys({"u", "0", "3", "x", key::kEnter, key::kEscape});
     EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    const std::vector<std::string> expected = {"", " Which do you wish to use:", " 1) Healing",
-                                               " 2) Fireball"};
-    EXPECT_EQ(messages(), expected);
-    for (int r = 15; r <= 17; ++r) {
-        EXPECT_EQ(fgAt(r, 2), 3);
-    }
+    EXPECT_SCREEN_ROWS(console.screen(), 14, R"(
+
+ Which do you wish to use:
+ 1) Healing
+ 2) Fireball
+
+
+
+
+
+
+[foreground]
+
+ 33333 33 333 3333 33 3333
+ 33 3333333
+ 33 33333333
+)");
 }
 
 TEST_F(PotionTest, AHealingPotionRestoresAllHitPointsAndCostsNoTurn) {
@@ -92,10 +103,28 @@ TEST_F(PotionTest, TheFireballPotionsTextAndColour) {
     meet(kGreenDragon);
     keys({"u", "2"});
     EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    EXPECT_EQ(rowText(19), " You throw the potion down breaking it. It engulfs the Green Dragon");
-    EXPECT_EQ(rowText(20), " for 20 points of damage!");
-    EXPECT_EQ(fgAt(19, 2), 12);
-    EXPECT_EQ(fgAt(20, 2), 12);
+    EXPECT_SCREEN_ROWS(console.screen(), 14, R"(
+
+ Which do you wish to use:
+ 1) Healing
+ 2) Fireball
+
+ You throw the potion down breaking it. It engulfs the Green Dragon
+ for 20 points of damage!
+
+ Press [ENTER].
+
+[foreground]
+
+ 33333 33 333 3333 33 3333
+ 33 3333333
+ 33 33333333
+
+ ccc ccccc ccc cccccc cccc cccccccc ccc cc ccccccc ccc ccccc cccccc
+ ccc cc cccccc cc ccccccc
+
+ fffff ffffffff
+)");
     EXPECT_EQ(game.monster.hitPoints, 40);
 }
 
@@ -148,10 +177,23 @@ TEST_F(SpellTest, FightersAndThievesCannotCast) {
         becomeCaster(className, 10);
         keys({"c"});
         EXPECT_EQ(fight(), Ending::KeysUsedUp);
-        const std::vector<std::string> expected = {
-            "", " You don't have the knowledge to cast spells!", "", " Press [ENTER]."};
-        EXPECT_EQ(messages(), expected);
-        EXPECT_EQ(fgAt(15, 2), 10);
+        EXPECT_SCREEN_ROWS(console.screen(), 14, R"(
+
+ You don't have the knowledge to cast spells!
+
+ Press [ENTER].
+
+
+
+
+
+
+[foreground]
+
+ aaa aaaaa aaaa aaa aaaaaaaaa aa aaaa aaaaaaa
+
+ fffff ffffffff
+)");
         EXPECT_EQ(dice.reseeds(), 0);
         EXPECT_EQ(game.player.magicPoints, 10);
     }
@@ -441,48 +483,87 @@ TEST_F(SpellTest, ACasterWhoKnowsNoSpellCanOnlyLeave) {
 // The long spell texts are laid out for the wrap at column 80.
 class SpellTextTest : public SpellTest {};
 
-TEST_F(SpellTextTest, TheLightningBoltWrapsBetweenWords) {
-    for (const char* name : {"Orc", "Green Dragon", "Gaint Spider"}) {
-        SCOPED_TRACE(name);
-        becomeCaster("Mage", 4);
-        meet(15);
-        game.monster.name = name;
-        rolls({3, 2, 2});
-        keys({"c", "2"});
-        EXPECT_EQ(fight(), Ending::KeysUsedUp);
-        const std::string first = rowText(17);
-        const std::string second = rowText(18);
-        EXPECT_EQ(first,
-                  " A dark cloud forms about 2 feet in front of you. Without warning, a bluish");
-        EXPECT_EQ(second,
-                  std::string(" white blade of lightning strikes out at the ") + name + ".");
-        EXPECT_EQ(fgAt(18, 2), 13);
-        std::string full = first;
-        full.resize(80, ' ');
-        EXPECT_EQ(full.size() + second.size() - std::string(name).size() - 1, 125U)
-            << "125 characters before the name";
-        EXPECT_FALSE(testing::splitsWord(full + second));
+struct LongSpell {
+    const char* key;
+    float magicPoints;  // exactly its cost
+    int monster;        // one the spell does not kill
+    std::vector<int> rolls;
+    const char* firstRow;
+    const char* beforeName;  // the second row up to the monster's name
+    const char* afterName;
+    const char* orcRows;  // rows 16-18 against the Orc
+};
+
+const LongSpell kLongSpells[] = {
+    {"2",
+     4,
+     15,
+     {3, 2, 2},
+     " A dark cloud forms about 2 feet in front of you. Without warning, a bluish",
+     " white blade of lightning strikes out at the ",
+     ".",
+     R"(
+
+ A dark cloud forms about 2 feet in front of you. Without warning, a bluish
+ white blade of lightning strikes out at the Orc.
+[foreground]
+
+ d dddd ddddd ddddd ddddd d dddd dd ddddd dd dddd ddddddd dddddddd d dddddd
+ ddddd ddddd dd ddddddddd ddddddd ddd dd ddd dddd
+)"},
+    {"3",
+     6,
+     6,
+     {2, 2},
+     " The area in front of you is engulfed in a ball of flames, as a huge fireball",
+     " hurls towards the ",
+     " hitting him for 20 damage!",
+     R"(
+
+ The area in front of you is engulfed in a ball of flames, as a huge fireball
+ hurls towards the Orc hitting him for 20 damage!
+[foreground]
+
+ ddd dddd dd ddddd dd ddd dd dddddddd dd d dddd dd ddddddd dd d dddd dddddddd
+ ddddd ddddddd ddd ddd ddddddd ddd ddd dd ddddddd
+)"},
+};
+
+TEST_F(SpellTextTest, TheLongSpellTextsWrapBetweenWords) {
+    for (const LongSpell& spell : kLongSpells) {
+        for (const char* name : {"Orc", "Green Dragon", "Gaint Spider"}) {
+            SCOPED_TRACE(std::string("spell ") + spell.key + " at the " + name);
+            becomeCaster("Mage", spell.magicPoints);
+            meet(spell.monster);
+            game.monster.name = name;
+            for (int value : spell.rolls) {
+                rolls({value});
+            }
+            keys({"c", spell.key});
+            EXPECT_EQ(fight(), Ending::KeysUsedUp);
+            std::string first = rowText(17);
+            const std::string second = rowText(18);
+            EXPECT_EQ(first, spell.firstRow);
+            EXPECT_EQ(second, std::string(spell.beforeName) + name + spell.afterName);
+            EXPECT_EQ(fgAt(18, 2), 13) << "the second row in the spell's colour";
+            first.resize(80, ' ');
+            EXPECT_FALSE(testing::splitsWord(first + second));
+        }
     }
 }
 
-TEST_F(SpellTextTest, TheFireballWrapsBetweenWords) {
-    for (const char* name : {"Orc", "Green Dragon", "Gaint Spider"}) {
-        SCOPED_TRACE(name);
-        becomeCaster("Mage", 6);
-        meet(6);
-        game.monster.name = name;
-        rolls({2, 2});
-        keys({"c", "3"});
+TEST_F(SpellTextTest, TheLongSpellTextsInTheirColours) {
+    for (const LongSpell& spell : kLongSpells) {
+        SCOPED_TRACE(std::string("spell ") + spell.key);
+        becomeCaster("Mage", spell.magicPoints);
+        meet(spell.monster);
+        game.monster.name = "Orc";
+        for (int value : spell.rolls) {
+            rolls({value});
+        }
+        keys({"c", spell.key});
         EXPECT_EQ(fight(), Ending::KeysUsedUp);
-        const std::string first = rowText(17);
-        const std::string second = rowText(18);
-        EXPECT_EQ(first,
-                  " The area in front of you is engulfed in a ball of flames, as a huge fireball");
-        EXPECT_EQ(second,
-                  std::string(" hurls towards the ") + name + " hitting him for 20 damage!");
-        std::string full = first;
-        full.resize(80, ' ');
-        EXPECT_FALSE(testing::splitsWord(full + second));
+        EXPECT_SCREEN_ROWS(console.screen(), 16, spell.orcRows);
     }
 }
 

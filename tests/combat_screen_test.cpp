@@ -23,55 +23,39 @@ class CombatScreenTest : public CombatFixture {
     }
 };
 
-TEST_F(CombatScreenTest, TheHeroAndTheMonsterStandInTheirRows) {
+TEST_F(CombatScreenTest, TheHeroAndTheMonsterStandInTheirRowsAndColours) {
     EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    std::string separator;
-    for (int i = 0; i < 39; ++i) {
-        separator += "-=";
-    }
-    separator += "-";
-    // A left-hand text, and a right-hand one from column 30.
-    const auto leftRight = [](std::string left, const std::string& right) {
-        left.resize(29, ' ');
-        return left + right;
-    };
-    const std::string rows[] = {
-        std::string(29, ' ') + "* Combat *",
-        separator,
-        "     Brannock",
-        leftRight("     Hit Points: 17", " Healing Potions : 2"),
-        leftRight("     Weapon    :Long Sword", " Fireball Potions: 0"),
-        "     Armor     :Chain Mail",
-        "",
-        "     Orc",
-        "     Hit Points: 26",
-        "     Damage    : 5",
-        separator,
-        "",
-        " Enter your combat command (A,F,U,C,I,H-Help)?",
-    };
-    for (int r = 1; r <= 13; ++r) {
-        EXPECT_EQ(rowText(r), rows[r - 1]) << "row " << r;
-    }
-    EXPECT_TRUE(messages().empty());
+    EXPECT_SCREEN(console.screen(), R"(
+                             * Combat *
+-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-
+     Brannock
+     Hit Points: 17           Healing Potions : 2
+     Weapon    :Long Sword    Fireball Potions: 0
+     Armor     :Chain Mail
+
+     Orc
+     Hit Points: 26
+     Damage    : 5
+-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-
+
+ Enter your combat command (A,F,U,C,I,H-Help)?
+[foreground]
+                             c cccccc c
+2222222222222222222222222222222222222222222222222222222222222222222222222222222
+     eeeeeeee
+     eee eeeeeee ee           eeeeeee eeeeeee e e
+     eeeeee    eeeee eeeee    eeeeeeee eeeeeeee e
+     eeeee     eeeeee eeee
+
+     666
+     666 6666666 66
+     666666    6 6
+2222222222222222222222222222222222222222222222222222222222222222222222222222222
+
+ 44444 4444 444444 4444444 4444444444444444444
+)");
     EXPECT_EQ(console.screen().row(), 14) << "the turn's messages start below the prompt";
     EXPECT_EQ(console.screen().column(), 1);
-}
-
-TEST_F(CombatScreenTest, EachPartHasItsColour) {
-    EXPECT_EQ(fight(), Ending::KeysUsedUp);
-    const struct {
-        int row, column, colour;
-    } cells[] = {
-        {1, 30, 12}, {1, 39, 12}, {2, 1, 2},   {2, 79, 2},  {3, 6, 14},
-        {4, 6, 14},  {4, 18, 14}, {4, 31, 14}, {5, 47, 14}, {6, 17, 14},
-        {8, 6, 6},   {9, 18, 6},  {10, 6, 6},  {11, 1, 2},  {13, 2, 4},
-    };
-    for (const auto& cell : cells) {
-        EXPECT_EQ(fgAt(cell.row, cell.column), cell.colour)
-            << "row " << cell.row << " column " << cell.column;
-        EXPECT_EQ(bgAt(cell.row, cell.column), 0);
-    }
 }
 
 TEST_F(CombatScreenTest, ALongNamePushesEveryRowDownAndHidesNothing) {

@@ -110,6 +110,7 @@ TEST(CommandLine, ABadValueOrCombinationIsOneLineOnStandardError) {
         {{"--seed", "+1"}, seedRule + ", not '+1'"},
         {{"--seed", "99999999999999999999"}, seedRule + ", not '99999999999999999999'"},
         {{"--seed", ""}, seedRule + ", not ''"},
+        {{"--seed", "\x1b[2J"}, seedRule + ", not '\\x1b[2J'"},
         {{"--seed"}, "--seed needs a value"},
         {{"--record"}, "--record needs a value"},
         {{"--replay"}, "--replay needs a value"},
@@ -132,6 +133,36 @@ TEST(CommandLine, ABadValueOrCombinationIsOneLineOnStandardError) {
     }
     const CommandLineOutcome unknown = read({"--seed", "1", "--bogus"});
     EXPECT_EQ(unknown.text, "wyrmdelve: unrecognised argument '--bogus'\n" + usageText());
+}
+
+// A bad argument reaches the player's terminal in the complaint: its escape
+// sequences and other bytes outside printable ASCII are named, not sent.
+TEST(CommandLine, TheComplaintShowsUnprintableBytesEscaped) {
+    struct Case {
+        std::string_view argument;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"\x1b[2J\x1b]0;owned\x07", "\\x1b[2J\\x1b]0;owned\\x07"},
+        {"a\tb\nc\rd", "a\\x09b\\x0ac\\x0dd"},
+        {"\x7f\x9b"
+         "31m",
+         "\\x7f\\x9b"
+         "31m"},
+        {"h\xc3\xa9llo", "h\\xc3\\xa9llo"},
+        {"plain-text_1.0 ~!", "plain-text_1.0 ~!"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> arguments{c.argument};
+        const CommandLineOutcome outcome = readCommandLine(arguments);
+        EXPECT_EQ(outcome.text,
+                  "wyrmdelve: unrecognised argument '" + c.shown + "'\n" + usageText())
+            << c.shown;
+        const std::vector<std::string_view> extra{"--help", c.argument};
+        EXPECT_TRUE(readCommandLine(extra).text.starts_with(
+            "wyrmdelve: unexpected extra argument '" + c.shown + "'\n"))
+            << c.shown;
+    }
 }
 
 TEST(CommandLine, UsageNamesBothOptionsAndFitsAnEightyColumnTerminal) {

@@ -31,9 +31,13 @@ TEST_F(CreationTest, TheTypedNameIsKept) {
 TEST_F(CreationTest, TheNameIsTypedAfterThePromptInYellow) {
     type("Brannock");
     EXPECT_EQ(create(), Ending::KeysUsedUp);
-    EXPECT_EQ(rowText(2), "Enter your name adventurer: Brannock");
-    EXPECT_EQ(fgAt(2, 1), 14);
-    EXPECT_EQ(fgAt(2, 30), 14);
+    EXPECT_SCREEN(console.screen(), R"(
+
+Enter your name adventurer: Brannock
+[foreground]
+
+eeeee eeee eeee eeeeeeeeeee eeeeeeee
+)");
 }
 
 TEST_F(CreationTest, TheRollScreenShowsTheScoresWithoutTheClassBonus) {
@@ -41,22 +45,31 @@ TEST_F(CreationTest, TheRollScreenShowsTheScoresWithoutTheClassBonus) {
     rollSet(44, 20, 3, 12, 9, 17, 5);
     EXPECT_EQ(create(), Ending::KeysUsedUp);
     EXPECT_EQ(dice.reseeds(), 1) << "one re-seed, then seven draws";
-    const char* expected[] = {"              Vela",
-                              "",
-                              " STR:  20",
-                              " INT:  3",
-                              " WIS:  12",
-                              " DEX:  9",
-                              " CON:  17",
-                              " CHR:  5",
-                              " HP :  44",
-                              "",
-                              " Press [K]eep OR [R]e-roll."};
-    for (int r = 1; r <= 11; ++r) {
-        EXPECT_EQ(rowText(r), expected[r - 1]) << "row " << r;
-    }
-    EXPECT_EQ(fgAt(3, 2), 14);
-    EXPECT_EQ(fgAt(11, 2), 15);
+    EXPECT_SCREEN(console.screen(), R"(
+              Vela
+
+ STR:  20
+ INT:  3
+ WIS:  12
+ DEX:  9
+ CON:  17
+ CHR:  5
+ HP :  44
+
+ Press [K]eep OR [R]e-roll.
+[foreground]
+              eeee
+
+ eeee  ee
+ eeee  e
+ eeee  ee
+ eeee  e
+ eeee  ee
+ eeee  e
+ ee e  ee
+
+ fffff ffffff ff ffffffffff
+)");
 }
 
 TEST_F(CreationTest, ReRollingKeepsTheNameAndRollsEverythingAgain) {
@@ -115,16 +128,21 @@ TEST_F(CreationTest, TheClassMenuStaysOnTheScreenAfterTheChoice) {
     keys({"k", "3"});
     rolls({499});
     EXPECT_EQ(create(), Ending::Returned);
-    const char* expected[] = {"",
-                              " Choose your character's class:",
-                              " 1) - Fighter",
-                              " 2) - Mage",
-                              " 3) - Cleric",
-                              " 4) - Thief"};
-    for (int r = 1; r <= 6; ++r) {
-        EXPECT_EQ(rowText(r), expected[r - 1]) << "row " << r;
-    }
-    EXPECT_EQ(fgAt(2, 2), 13);
+    EXPECT_SCREEN(console.screen(), R"(
+
+ Choose your character's class:
+ 1) - Fighter
+ 2) - Mage
+ 3) - Cleric
+ 4) - Thief
+[foreground]
+
+ dddddd dddd ddddddddddd dddddd
+ dd d ddddddd
+ dd d dddd
+ dd d dddddd
+ dd d ddddd
+)");
 }
 
 TEST_F(CreationTest, StartingValues) {
@@ -154,8 +172,31 @@ TEST_F(CreationTest, AnEmptyNameIsAccepted) {
     type("\n");
     rollSet(25, 10, 10, 10, 10, 10, 10);
     EXPECT_EQ(create(), Ending::KeysUsedUp);
-    EXPECT_EQ(rowText(1), "");
-    EXPECT_EQ(rowText(3), " STR:  10");
+    EXPECT_SCREEN(console.screen(), R"(
+
+
+ STR:  10
+ INT:  10
+ WIS:  10
+ DEX:  10
+ CON:  10
+ CHR:  10
+ HP :  25
+
+ Press [K]eep OR [R]e-roll.
+[foreground]
+
+
+ eeee  ee
+ eeee  ee
+ eeee  ee
+ eeee  ee
+ eeee  ee
+ eeee  ee
+ ee e  ee
+
+ fffff ffffff ff ffffffffff
+)");
 }
 
 TEST_F(CreationTest, ANameLongerThanSixtySixCharactersPushesTheRowsDown) {
@@ -163,10 +204,33 @@ TEST_F(CreationTest, ANameLongerThanSixtySixCharactersPushesTheRowsDown) {
     type(name + "\n");
     rollSet(25, 10, 10, 10, 10, 10, 10);
     EXPECT_EQ(create(), Ending::KeysUsedUp);
-    EXPECT_EQ(rowText(1), "");
-    EXPECT_EQ(rowText(2), name);
-    EXPECT_EQ(rowText(4), " STR:  10");
-    EXPECT_EQ(rowText(12), " Press [K]eep OR [R]e-roll.");
+    EXPECT_SCREEN(console.screen(), R"(
+
+NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN
+
+ STR:  10
+ INT:  10
+ WIS:  10
+ DEX:  10
+ CON:  10
+ CHR:  10
+ HP :  25
+
+ Press [K]eep OR [R]e-roll.
+[foreground]
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+ eeee  ee
+ eeee  ee
+ eeee  ee
+ eeee  ee
+ eeee  ee
+ eeee  ee
+ ee e  ee
+
+ fffff ffffff ff ffffffffff
+)");
 }
 
 }  // namespace

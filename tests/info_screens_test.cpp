@@ -47,7 +47,7 @@ TEST_F(InventoryTest, AFreshHeroOfEachClass) {
         game.player = Player{};
         createHero(c.key);
         showAndWait();
-        expectGolden(c.golden);
+        EXPECT_GOLDEN(console.screen(), c.golden);
         EXPECT_EQ(rowText(11), c.classRow);
         EXPECT_EQ(rowText(14), c.magicRow);
         EXPECT_EQ(rowText(10), "     Level: 1                 Spells:");
@@ -80,7 +80,7 @@ TEST_F(InventoryTest, AMageWhoLearnedOnlyLightningBoltKeepsTheSpellOnItsRow) {
     createHero("2");
     game.player.knownSpells.lightningBolt = true;
     showAndWait();
-    expectGolden("inventory_mage_lightning_bolt");
+    EXPECT_GOLDEN(console.screen(), "inventory_mage_lightning_bolt");
     EXPECT_EQ(rowText(11), "     Class: Mage");
     EXPECT_EQ(rowText(12), "     Exp:   0                 2) Lighting Bolt");
     EXPECT_EQ(rowText(13), "     Hit Points:  31");
@@ -95,7 +95,7 @@ TEST_F(InventoryTest, AClericWithAllThreeSpells) {
     game.player.experience = 1250;
     game.player.armorName = "Chain Mail";
     showAndWait();
-    expectGolden("inventory_cleric_all_spells");
+    EXPECT_GOLDEN(console.screen(), "inventory_cleric_all_spells");
     EXPECT_EQ(rowText(4), "     INT: 13                  Fireball Potions:  11");
     EXPECT_EQ(rowText(5), "     WIS: 9                   Healing Potions :  2");
     EXPECT_EQ(rowText(11).substr(29), " 1) Major Wounds Heal");
@@ -110,7 +110,7 @@ TEST_F(InventoryTest, ALongNamePushesTheLeftColumnDownButNotTheRightOne) {
     ASSERT_EQ(name.size(), 69U);
     createHero("4", name);
     showAndWait();
-    expectGolden("inventory_long_name");
+    EXPECT_GOLDEN(console.screen(), "inventory_long_name");
     EXPECT_EQ(rowText(1), "");
     EXPECT_EQ(rowText(2), name);
     EXPECT_EQ(rowText(3), std::string(29, ' ') + " Items:");
@@ -146,7 +146,7 @@ class HelpTest : public GameFixture {};
 TEST_F(HelpTest, TheHelpScreen) {
     console.setColor(14, 0);
     EXPECT_EQ(run([&] { showHelp(game); }), Ending::KeysUsedUp);
-    expectGolden("help");
+    EXPECT_GOLDEN(console.screen(), "help");
     EXPECT_EQ(rowText(1), std::string(29, ' ') + " -= Help on Commands =-");
     EXPECT_EQ(fgAt(1, 31), 10);
     for (int r = 3; r <= 19; r += 2) {

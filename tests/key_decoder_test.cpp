@@ -64,7 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"Ctrl-Delete", "\x1b[3;5~", 83}, SequenceCase{"Alt-PgDn", "\x1b[6;3~", 81},
         SequenceCase{"rxvt Shift-Delete", "\x1b[3$", 83},
         SequenceCase{"rxvt Ctrl-Delete", "\x1b[3^", 83},
-        SequenceCase{"modified app F2", "\x1bO2Q", 60}),
+        SequenceCase{"modified app F2", "\x1bO2Q", 60},
+        SequenceCase{"8-bit CSI Up",
+                     "\x9b"
+                     "A",
+                     72},
+        SequenceCase{"8-bit CSI Delete",
+                     "\x9b"
+                     "3~",
+                     83},
+        SequenceCase{"8-bit CSI F2",
+                     "\x9b"
+                     "1;2Q",
+                     60},
+        SequenceCase{"8-bit SS3 F1",
+                     "\x8f"
+                     "P",
+                     59}),
     [](const auto& testInfo) {
         std::string name;
         for (char c : std::string(testInfo.param.terminal)) {
@@ -171,6 +187,64 @@ TEST(KeyDecoder, BrokenOrUnknownSequencesNeverBecomeCommandLetters) {
     EXPECT_EQ(keysOf("\x1b[2P"), std::vector<std::string>{});
     EXPECT_EQ(keysOf("\x1bk"), std::vector<std::string>{}) << "Alt-k";
     EXPECT_EQ(keysOf("\x1b[" + std::string(100, '1') + "~q"), std::vector<std::string>{"q"});
+}
+
+// A terminal left in mouse mode reports clicks, releases and the wheel. The
+// oldest report is "ESC [ M" and three bytes of any value; none of them may
+// act as a key ("ESC [ M space Q !" must not quit), and the key typed after
+// the report is still that key.
+TEST(KeyDecoder, MouseReportsAreNoKeys) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"click at Q, 1", "\x1b[M Q!"},
+        {"click at N, 1", "\x1b[M#N!"},
+        {"release", "\x1b[M#q5"},
+        {"wheel", "\x1b[Ma[("},
+        {"far column and row", "\x1b[M \xff\xc3"},
+        {"control bytes as positions", "\x1b[M \r\x1b"},
+        {"8-bit CSI",
+         "\x9b"
+         "M Q!"},
+        {"SGR press and release", "\x1b[<0;17;33M\x1b[<0;17;33m"},
+        {"urxvt", "\x1b[32;17;33M"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keysOf(c.bytes), std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(keysOf(c.bytes + "n"), std::vector<std::string>{"n"}) << c.what;
+    }
+    // The report split across reads, and one cut short by the wait.
+    KeyDecoder decoder;
+    decoder.feed("\x1b[M");
+    EXPECT_EQ(decoder.next(0ms), std::nullopt);
+    decoder.feed(" Q");
+    EXPECT_EQ(decoder.next(0ms), std::nullopt);
+    decoder.feed("!n");
+    EXPECT_EQ(decoder.next(0ms), "n");
+    EXPECT_EQ(keysOf("\x1b[M Q"), std::vector<std::string>{});
+}
+
+TEST(KeyDecoder, TheEightBitControlIntroducersNeverLetTheirLettersAct) {
+    EXPECT_EQ(keysOf("\x9b"), std::vector<std::string>{});
+    EXPECT_EQ(keysOf("\x8f"), std::vector<std::string>{});
+    EXPECT_EQ(keysOf("\x9b"
+                     "2P"),
+              std::vector<std::string>{});
+    EXPECT_EQ(keysOf("\x9b"
+                     "?1;2c"),
+              std::vector<std::string>{});
+    EXPECT_EQ(keysOf("\x9b"
+                     "q"),
+              std::vector<std::string>{});
+    EXPECT_EQ(keysOf("\x8f"
+                     "M"),
+              std::vector<std::string>{key::kEnter});
+    // Inside a character it is no introducer: U+00DB is C3 9B.
+    EXPECT_EQ(keysOf("\xc3\x9b"
+                     "a"),
+              std::vector<std::string>{"a"});
 }
 
 }  // namespace

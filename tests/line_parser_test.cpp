@@ -86,6 +86,11 @@ TEST(ParseNumberLine, TheWholeNumberRuleLooksAtTheNumberAsTyped) {
         // Fractions that single precision would round to a whole number.
         {"5.00000001", std::nullopt},
         {"0.99999999", std::nullopt},
+        // ... and that even double precision would.
+        {"3.99999999999999999999", std::nullopt},
+        {"0.00000000000000000001", std::nullopt},
+        {"4.00000000000000000000", 4.0F},
+        {"-0.000", 0.0F},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseNumberLine(c.line, NumberRule::WholeNotNegative), c.value) << c.line;

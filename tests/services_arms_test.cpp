@@ -13,115 +13,205 @@ using testing::ServicesTest;
 class ArmsTest : public ServicesTest {};
 
 TEST_F(ArmsTest, ThePromptShowsInBrownBelowTheScreen) {
-    hero("Fighter", 0);
-    EXPECT_EQ(open(armorShopMenu), Ending::KeysUsedUp);
-    EXPECT_EQ(rowText(kScreenRows), " the business's screen") << "the screen is not cleared";
-    EXPECT_EQ(rowText(kScreenRows + 1), "");
-    EXPECT_EQ(rowText(kPromptRow), " Please enter the number of the item you wish to purschase.");
-    EXPECT_EQ(rowText(kNoneRow), " Press 0 to for none.");
-    EXPECT_EQ(fgAt(kPromptRow, 2), 6);
-    EXPECT_EQ(fgAt(kNoneRow, 2), 6);
-    EXPECT_TRUE(blankFrom(kNoneRow + 1));
-}
+    for (testing::Menu shop : {armorShopMenu, weaponShopMenu}) {
+        hero("Fighter", 0);
+        EXPECT_EQ(open(shop), Ending::KeysUsedUp);
+        EXPECT_SCREEN(console.screen(), R"(
+ the business's screen
+ the business's screen
+ the business's screen
+ the business's screen
+ the business's screen
+ the business's screen
+ the business's screen
+ the business's screen
 
-struct ArmorCase {
-    const char* key;
-    const char* name;
-    float price;
-    float rating;
-};
+ Please enter the number of the item you wish to purschase.
+ Press 0 to for none.
+[foreground]
+ 333 3333333333 333333
+ 333 3333333333 333333
+ 333 3333333333 333333
+ 333 3333333333 333333
+ 333 3333333333 333333
+ 333 3333333333 333333
+ 333 3333333333 333333
+ 333 3333333333 333333
 
-constexpr ArmorCase kArmor[] = {
-    {"1", "Padding Armor", 180, 1},
-    {"2", "Leather Armor", 220, 2},
-    {"3", "Chain Mail", 550, 3},
-    {"4", "Plate Mail", 1000, 4},
-};
-
-TEST_F(ArmsTest, EachArmourAtExactlyItsPriceLeavesNoGold) {
-    for (const ArmorCase& c : kArmor) {
-        hero("Mage", c.price);
-        keys({c.key});
-        type("\n");
-        ASSERT_EQ(open(armorShopMenu), Ending::Returned) << c.name;
-        EXPECT_EQ(next, LocationId::ArmorShop);
-        EXPECT_EQ(game.player.gold, 0) << c.name;
-        EXPECT_EQ(game.player.armorName, c.name);
-        EXPECT_EQ(game.player.armorRating, c.rating) << c.name;
-        EXPECT_EQ(rowText(kMessageRow), " Thank you! I hope your new armor saves your hide!");
-        EXPECT_EQ(fgAt(kMessageRow, 2), 6) << "the thanks stay in the prompt's colour";
-        expectPauseAt(kMessageRow + 2);
+ 666666 66666 666 666666 66 666 6666 666 6666 66 6666666666
+ 66666 6 66 666 66666
+)");
     }
 }
 
-TEST_F(ArmsTest, OneGoldShortOfAnArmourTheKeyDoesNothing) {
-    for (const ArmorCase& c : kArmor) {
+// One offer of either shop, and what the hero carries after buying it.
+struct Offer {
+    testing::Menu shop;
+    LocationId home;
+    const char* key;
+    const char* name;
+    float price;
+    float value;  // armour rating or weapon damage
+    std::string Player::*carriedName;
+    float Player::*carriedValue;
+    const char* thanks;  // the rows below the prompt, up to the pause
+    const char* buyer;   // a class that may carry it
+};
+
+constexpr const char* kArmourThanks = R"(
+
+ Thank you! I hope your new armor saves your hide!
+
+ Press [ENTER].
+[foreground]
+
+ 66666 6666 6 6666 6666 666 66666 66666 6666 66666
+
+ fffff ffffffff
+)";
+
+const Offer kOffers[] = {
+    {armorShopMenu, LocationId::ArmorShop, "1", "Padding Armor", 180, 1, &Player::armorName,
+     &Player::armorRating, kArmourThanks, "Mage"},
+    {armorShopMenu, LocationId::ArmorShop, "2", "Leather Armor", 220, 2, &Player::armorName,
+     &Player::armorRating, kArmourThanks, "Mage"},
+    {armorShopMenu, LocationId::ArmorShop, "3", "Chain Mail", 550, 3, &Player::armorName,
+     &Player::armorRating, kArmourThanks, "Mage"},
+    {armorShopMenu, LocationId::ArmorShop, "4", "Plate Mail", 1000, 4, &Player::armorName,
+     &Player::armorRating, kArmourThanks, "Mage"},
+    {weaponShopMenu, LocationId::WeaponShop, "1", "Dagger", 50, 3, &Player::weaponName,
+     &Player::weaponDamage, R"(
+
+ Thanks.. Hope your blade never dulls.... Enjoy your new Dagger!
+
+ Press [ENTER].
+[foreground]
+
+ 55555555 5555 5555 55555 55555 555555555 55555 5555 555 5555555
+
+ fffff ffffffff
+)",
+     "Fighter"},
+    {weaponShopMenu, LocationId::WeaponShop, "2", "Short Sword", 135, 5, &Player::weaponName,
+     &Player::weaponDamage, R"(
+
+ Thanks.. Hope your blade never dulls.... Enjoy your new Short Sword!
+
+ Press [ENTER].
+[foreground]
+
+ 55555555 5555 5555 55555 55555 555555555 55555 5555 555 55555 555555
+
+ fffff ffffffff
+)",
+     "Fighter"},
+    {weaponShopMenu, LocationId::WeaponShop, "3", "Battle Axe", 350, 7, &Player::weaponName,
+     &Player::weaponDamage, R"(
+
+ Thanks.. Hope your blade never dulls.... Enjoy your new Battle Axe!
+
+ Press [ENTER].
+[foreground]
+
+ 55555555 5555 5555 55555 55555 555555555 55555 5555 555 555555 5555
+
+ fffff ffffffff
+)",
+     "Fighter"},
+    {weaponShopMenu, LocationId::WeaponShop, "4", "Long Sword", 565, 9, &Player::weaponName,
+     &Player::weaponDamage, R"(
+
+ Thanks.. Hope your blade never dulls.... Enjoy your new Long Sword!
+
+ Press [ENTER].
+[foreground]
+
+ 55555555 5555 5555 55555 55555 555555555 55555 5555 555 5555 555555
+
+ fffff ffffffff
+)",
+     "Fighter"},
+    {weaponShopMenu, LocationId::WeaponShop, "5", "Great Sword", 980, 11, &Player::weaponName,
+     &Player::weaponDamage, R"(
+
+ Thanks.. Hope your blade never dulls.... Enjoy your new Great Sword!
+
+ Press [ENTER].
+[foreground]
+
+ 55555555 5555 5555 55555 55555 555555555 55555 5555 555 55555 555555
+
+ fffff ffffffff
+)",
+     "Fighter"},
+};
+
+TEST_F(ArmsTest, EachOfferAtExactlyItsPriceLeavesNoGold) {
+    for (const Offer& c : kOffers) {
+        SCOPED_TRACE(c.name);
+        hero(c.buyer, c.price);
+        keys({c.key});
+        type("\n");
+        ASSERT_EQ(open(c.shop), Ending::Returned);
+        EXPECT_EQ(next, c.home);
+        EXPECT_EQ(game.player.gold, 0);
+        EXPECT_EQ(game.player.*c.carriedName, c.name);
+        EXPECT_EQ(game.player.*c.carriedValue, c.value);
+        EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, c.thanks);
+    }
+}
+
+TEST_F(ArmsTest, OneGoldShortOfAnOfferTheKeyDoesNothing) {
+    for (const Offer& c : kOffers) {
+        SCOPED_TRACE(c.name);
         hero("Fighter", c.price - 1);
         keys({c.key});
-        EXPECT_EQ(open(armorShopMenu), Ending::KeysUsedUp) << "still waiting: " << c.name;
+        EXPECT_EQ(open(c.shop), Ending::KeysUsedUp) << "still waiting";
         EXPECT_EQ(game.player.gold, c.price - 1);
         EXPECT_EQ(game.player.armorRating, 0);
         EXPECT_EQ(game.player.armorName, "");
-        EXPECT_TRUE(blankFrom(kNoneRow + 1)) << c.name;
-    }
-}
-
-TEST_F(ArmsTest, CheaperArmourReplacesBetterAndTheSameArmourIsPaidAgain) {
-    hero("Fighter", 1000 + 180 + 180);
-    keys({"4"});
-    type("\n");
-    keys({"1"});
-    type("\n");
-    keys({"1"});
-    type("\n");
-    EXPECT_EQ(open(armorShopMenu), Ending::Returned);
-    EXPECT_EQ(open(armorShopMenu), Ending::Returned);
-    EXPECT_EQ(game.player.armorName, "Padding Armor");
-    EXPECT_EQ(game.player.armorRating, 1);
-    EXPECT_EQ(open(armorShopMenu), Ending::Returned);
-    EXPECT_EQ(game.player.gold, 0);
-    EXPECT_EQ(game.player.armorRating, 1);
-}
-
-struct WeaponCase {
-    const char* key;
-    const char* name;
-    float price;
-    float damage;
-};
-
-constexpr WeaponCase kWeapons[] = {
-    {"1", "Dagger", 50, 3},      {"2", "Short Sword", 135, 5},  {"3", "Battle Axe", 350, 7},
-    {"4", "Long Sword", 565, 9}, {"5", "Great Sword", 980, 11},
-};
-
-TEST_F(ArmsTest, EachWeaponAtExactlyItsPriceLeavesNoGold) {
-    for (const WeaponCase& c : kWeapons) {
-        hero("Fighter", c.price);
-        keys({c.key});
-        type("\n");
-        ASSERT_EQ(open(weaponShopMenu), Ending::Returned) << c.name;
-        EXPECT_EQ(next, LocationId::WeaponShop);
-        EXPECT_EQ(game.player.gold, 0) << c.name;
-        EXPECT_EQ(game.player.weaponName, c.name);
-        EXPECT_EQ(game.player.weaponDamage, c.damage) << c.name;
-        EXPECT_EQ(rowText(kMessageRow),
-                  std::string(" Thanks.. Hope your blade never dulls.... Enjoy your new ") +
-                      c.name + "!");
-        EXPECT_EQ(fgAt(kMessageRow, 2), 5);
-        expectPauseAt(kMessageRow + 2);
-    }
-}
-
-TEST_F(ArmsTest, OneGoldShortOfAWeaponTheKeyDoesNothing) {
-    for (const WeaponCase& c : kWeapons) {
-        hero("Fighter", c.price - 1);
-        keys({c.key});
-        EXPECT_EQ(open(weaponShopMenu), Ending::KeysUsedUp) << "still waiting: " << c.name;
-        EXPECT_EQ(game.player.gold, c.price - 1);
         EXPECT_EQ(game.player.weaponName, "Hands");
         EXPECT_EQ(game.player.weaponDamage, 1);
-        EXPECT_TRUE(blankFrom(kNoneRow + 1)) << c.name;
+        EXPECT_TRUE(blankFrom(kNoneRow + 1));
+    }
+}
+
+TEST_F(ArmsTest, ACheaperOfferReplacesABetterOneAndTheSameOneIsPaidAgain) {
+    struct Case {
+        testing::Menu shop;
+        const char* better;
+        float betterValue;
+        const char* cheaper;
+        float gold;  // the better one and the cheaper one twice
+        const char* name;
+        float value;
+        std::string Player::*carriedName;
+        float Player::*carriedValue;
+    };
+    const Case cases[] = {
+        {armorShopMenu, "4", 4, "1", 1000 + 180 + 180, "Padding Armor", 1, &Player::armorName,
+         &Player::armorRating},
+        {weaponShopMenu, "5", 11, "1", 980 + 50 + 50, "Dagger", 3, &Player::weaponName,
+         &Player::weaponDamage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero("Fighter", c.gold);
+        keys({c.better});
+        type("\n");
+        keys({c.cheaper});
+        type("\n");
+        keys({c.cheaper});
+        type("\n");
+        EXPECT_EQ(open(c.shop), Ending::Returned);
+        EXPECT_EQ(game.player.*c.carriedValue, c.betterValue) << "the better one first";
+        EXPECT_EQ(open(c.shop), Ending::Returned);
+        EXPECT_EQ(game.player.*c.carriedName, c.name);
+        EXPECT_EQ(game.player.*c.carriedValue, c.value);
+        EXPECT_EQ(open(c.shop), Ending::Returned);
+        EXPECT_EQ(game.player.gold, 0);
+        EXPECT_EQ(game.player.*c.carriedName, c.name);
+        EXPECT_EQ(game.player.*c.carriedValue, c.value);
     }
 }
 
@@ -134,9 +224,17 @@ TEST_F(ArmsTest, AMageWhoCanPayForTheLongSwordIsRefused) {
     EXPECT_EQ(game.player.gold, 600);
     EXPECT_EQ(game.player.weaponName, "Hands");
     EXPECT_EQ(game.player.weaponDamage, 1);
-    EXPECT_EQ(rowText(kMessageRow), " Sorry but this weapon is too heavy for you.");
-    EXPECT_EQ(fgAt(kMessageRow, 2), 5);
-    expectPauseAt(kMessageRow + 2);
+    EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, R"(
+
+ Sorry but this weapon is too heavy for you.
+
+ Press [ENTER].
+[foreground]
+
+ 55555 555 5555 555555 55 555 55555 555 5555
+
+ fffff ffffffff
+)");
 }
 
 TEST_F(ArmsTest, AMageWhoCannotPayForTheLongSwordIsNotAnswered) {
@@ -173,20 +271,6 @@ TEST_F(ArmsTest, WhoMayCarryTheHeavySwords) {
             EXPECT_EQ(rowText(kMessageRow), " Sorry but this weapon is too heavy for you.") << what;
         }
     }
-}
-
-TEST_F(ArmsTest, ADaggerReplacesAGreatSword) {
-    hero("Fighter", 980 + 50);
-    keys({"5"});
-    type("\n");
-    EXPECT_EQ(open(weaponShopMenu), Ending::Returned);
-    EXPECT_EQ(game.player.weaponDamage, 11);
-    keys({"1"});
-    type("\n");
-    EXPECT_EQ(open(weaponShopMenu), Ending::Returned);
-    EXPECT_EQ(game.player.weaponName, "Dagger");
-    EXPECT_EQ(game.player.weaponDamage, 3);
-    EXPECT_EQ(game.player.gold, 0);
 }
 
 TEST_F(ArmsTest, ZeroLeavesAtOnceWithoutAMessage) {

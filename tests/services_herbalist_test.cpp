@@ -20,10 +20,17 @@ TEST_F(HerbalistTest, OnlyMagesAndClericsGainMagicPoints) {
         EXPECT_EQ(next, LocationId::MysticCandle);
         EXPECT_EQ(game.player.gold, 5000) << className;
         EXPECT_EQ(game.player.magicPoints, 0) << className;
-        EXPECT_EQ(rowText(kMessageRow),
-                  " Sorry you must be a Mage or Cleric to gain Magic Points.");
-        EXPECT_EQ(fgAt(kMessageRow, 2), 5);
-        expectPauseAt(kMessageRow + 2);
+        EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, R"(
+
+ Sorry you must be a Mage or Cleric to gain Magic Points.
+
+ Press [ENTER].
+[foreground]
+
+ 55555 555 5555 55 5 5555 55 555555 55 5555 55555 5555555
+
+ fffff ffffffff
+)");
     }
 }
 
@@ -48,10 +55,17 @@ TEST_F(HerbalistTest, TheRefill) {
         EXPECT_EQ(next, LocationId::MysticCandle);
         EXPECT_EQ(game.player.gold, c.goldAfter) << c.className;
         EXPECT_EQ(game.player.magicPoints, c.magicPoints) << c.className;
-        EXPECT_EQ(rowText(kMessageRow),
-                  " Your body feels energized! You now have your max Magic Points back.");
-        EXPECT_EQ(fgAt(kMessageRow, 2), 5);
-        expectPauseAt(kMessageRow + 2);
+        EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, R"(
+
+ Your body feels energized! You now have your max Magic Points back.
+
+ Press [ENTER].
+[foreground]
+
+ 5555 5555 55555 5555555555 555 555 5555 5555 555 55555 555555 55555
+
+ fffff ffffffff
+)");
     }
 }
 
@@ -87,9 +101,17 @@ TEST_F(HerbalistTest, AFireballPotionsMessageHasNoLeadingSpace) {
     EXPECT_EQ(next, LocationId::MysticCandle);
     EXPECT_EQ(game.player.gold, 0);
     EXPECT_EQ(game.player.fireballPotions, 2);
-    EXPECT_EQ(rowText(kMessageRow), "You now have  2  fireball potions.");
-    EXPECT_EQ(fgAt(kMessageRow, 1), 14);
-    expectPauseAt(kMessageRow + 2);
+    EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, R"(
+
+You now have  2  fireball potions.
+
+ Press [ENTER].
+[foreground]
+
+eee eee eeee  e  eeeeeeee eeeeeeee
+
+ fffff ffffffff
+)");
 }
 
 TEST_F(HerbalistTest, AFireballPotionForLessThanItsPriceIsIgnored) {
@@ -100,32 +122,5 @@ TEST_F(HerbalistTest, AFireballPotionForLessThanItsPriceIsIgnored) {
     EXPECT_EQ(game.player.fireballPotions, 0);
     EXPECT_TRUE(blankFrom(kNoneRow + 1));
 }
-
-TEST_F(HerbalistTest, AMageOpensTheSpellList) {
-    hero("Mage", 0);
-    keys({"2", "1", "2", "3", "q"});
-    EXPECT_EQ(open(mysticCandleMenu), Ending::KeysUsedUp);
-    const char* expected[] = {"                             * MAGE SPELLS *",
-                              "",
-                              " 1) Magic Missile....100gp",
-                              "",
-                              " 2) Lighting Bolt....300gp",
-                              "",
-                              " 3) Fireball....500gp",
-                              "",
-                              " Pray tell which do you which to study?",
-                              " Press (0) for none."};
-    for (int r = 1; r <= 10; ++r) {
-        EXPECT_EQ(rowText(r), expected[r - 1]) << "row " << r;
-    }
-    EXPECT_TRUE(blankFrom(11));
-    EXPECT_EQ(fgAt(1, 30), 14);
-    EXPECT_EQ(fgAt(5, 2), 14);
-
-    keys({"0"});
-    EXPECT_EQ(run([&] { next = mageSpellsMenu(game); }), Ending::Returned);
-    EXPECT_EQ(next, LocationId::MysticCandle);
-}
-
 }  // namespace
 }  // namespace wyrm

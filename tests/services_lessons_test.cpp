@@ -39,6 +39,78 @@ constexpr Lesson kLessons[] = {
 
 class LessonTest : public ServicesTest {};
 
+TEST_F(LessonTest, TheListsOwnClassWithNoGoldSeesTheListButCanLearnNothing) {
+    struct Case {
+        Menu business;
+        LocationId home;
+        const char* className;
+        Menu spellList;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {holyAltarMenu, LocationId::HolyAltar, "Cleric", healingSpellsMenu, R"(
+                             * HEALING SPELLS *
+
+     1) Major Wounds Heal (+5 hp)....100gp
+
+     2) Heal All....350gp
+
+     3) Turn Undead....500gp
+
+ Pray tell which do you which to study?
+ Press (0) for none.
+[foreground]
+                             e eeeeeee eeeeee e
+
+     ee eeeee eeeeee eeee eee eeeeeeeeeeee
+
+     ee eeee eeeeeeeeeeee
+
+     ee eeee eeeeeeeeeeeeeee
+
+ eeee eeee eeeee ee eee eeeee ee eeeeee
+ eeeee eee eee eeeee
+)"},
+        {mysticCandleMenu, LocationId::MysticCandle, "Mage", mageSpellsMenu, R"(
+                             * MAGE SPELLS *
+
+ 1) Magic Missile....100gp
+
+ 2) Lighting Bolt....300gp
+
+ 3) Fireball....500gp
+
+ Pray tell which do you which to study?
+ Press (0) for none.
+[foreground]
+                             e eeee eeeeee e
+
+ ee eeeee eeeeeeeeeeeeeeee
+
+ ee eeeeeeee eeeeeeeeeeeee
+
+ ee eeeeeeeeeeeeeeeee
+
+ eeee eeee eeeee ee eee eeeee ee eeeeee
+ eeeee eee eee eeeee
+)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        hero(c.className, 0);
+        keys({"2", "1", "2", "3", "q"});
+        EXPECT_EQ(open(c.business), Ending::KeysUsedUp);
+        EXPECT_SCREEN(console.screen(), c.screen);
+
+        keys({"0"});
+        EXPECT_EQ(run([&] { next = c.spellList(game); }), Ending::Returned);
+        EXPECT_EQ(next, c.home);
+        for (const Lesson& lesson : kLessons) {
+            EXPECT_FALSE(game.player.knownSpells.*lesson.spell) << lesson.name;
+        }
+    }
+}
+
 TEST_F(LessonTest, EachSpellIsLearnedForExactlyItsPrice) {
     for (const Lesson& c : kLessons) {
         SCOPED_TRACE(c.name);
@@ -49,13 +121,19 @@ TEST_F(LessonTest, EachSpellIsLearnedForExactlyItsPrice) {
         EXPECT_EQ(next, c.home);
         EXPECT_EQ(game.player.gold, 0);
         EXPECT_TRUE(game.player.knownSpells.*c.spell);
-        EXPECT_EQ(rowText(12),
-                  " Your enter a chamber were you read books upon books till you got the spell "
-                  "down");
-        EXPECT_EQ(rowText(13), " and cast it with easy.");
-        EXPECT_EQ(fgAt(12, 2), 14);
-        EXPECT_EQ(fgAt(13, 2), 14);
-        expectPauseAt(15);
+        EXPECT_SCREEN_ROWS(console.screen(), 11, R"(
+
+ Your enter a chamber were you read books upon books till you got the spell down
+ and cast it with easy.
+
+ Press [ENTER].
+[foreground]
+
+ eeee eeeee e eeeeeee eeee eee eeee eeeee eeee eeeee eeee eee eee eee eeeee eeee
+ eee eeee ee eeee eeeee
+
+ fffff ffffffff
+)");
     }
 }
 

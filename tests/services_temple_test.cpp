@@ -21,12 +21,19 @@ TEST_F(TempleTest, HealingAtFullHitPointsStillTakesTheGold) {
     EXPECT_EQ(game.player.gold, 5);
     EXPECT_EQ(game.player.hitPoints, 30);
     // The number ends the first row; the blessing does not fit behind it.
-    EXPECT_EQ(rowText(kMessageRow), " You are blessed my son, your hit points now show HP: 30");
-    EXPECT_EQ(rowText(kMessageRow + 1), "  May god speed in thy quest.");
-    EXPECT_EQ(fgAt(kMessageRow, 2), 14);
-    EXPECT_EQ(fgAt(kMessageRow, 56), 14);
-    EXPECT_EQ(fgAt(kMessageRow + 1, 3), 14);
-    expectPauseAt(kMessageRow + 3);
+    EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, R"(
+
+ You are blessed my son, your hit points now show HP: 30
+  May god speed in thy quest.
+
+ Press [ENTER].
+[foreground]
+
+ eee eee eeeeeee ee eeee eeee eee eeeeee eee eeee eee ee
+  eee eee eeeee ee eee eeeeee
+
+ fffff ffffffff
+)");
 }
 
 TEST_F(TempleTest, HealingWithExactlyFiveGoldHealsOnePoint) {
@@ -72,38 +79,17 @@ TEST_F(TempleTest, APotionForExactlyOneHundredGold) {
     EXPECT_EQ(next, LocationId::HolyAltar);
     EXPECT_EQ(game.player.gold, 0);
     EXPECT_EQ(game.player.healingPotions, 3);
-    EXPECT_EQ(rowText(kMessageRow), " You now have  3  healing potions.");
-    EXPECT_EQ(fgAt(kMessageRow, 2), 14);
-    expectPauseAt(kMessageRow + 2);
-}
+    EXPECT_SCREEN_ROWS(console.screen(), kNoneRow + 1, R"(
 
-TEST_F(TempleTest, AClericWithNoGoldOpensTheSpellListButCanLearnNothing) {
-    hero("Cleric", 0);
-    keys({"2", "1", "2", "3", "q"});
-    EXPECT_EQ(open(holyAltarMenu), Ending::KeysUsedUp);
-    const char* expected[] = {"                             * HEALING SPELLS *",
-                              "",
-                              "     1) Major Wounds Heal (+5 hp)....100gp",
-                              "",
-                              "     2) Heal All....350gp",
-                              "",
-                              "     3) Turn Undead....500gp",
-                              "",
-                              " Pray tell which do you which to study?",
-                              " Press (0) for none."};
-    for (int r = 1; r <= 10; ++r) {
-        EXPECT_EQ(rowText(r), expected[r - 1]) << "row " << r;
-    }
-    EXPECT_TRUE(blankFrom(11));
-    EXPECT_EQ(fgAt(1, 30), 14);
-    EXPECT_EQ(fgAt(3, 6), 14);
-    EXPECT_EQ(fgAt(10, 2), 14);
+ You now have  3  healing potions.
 
-    keys({"0"});
-    EXPECT_EQ(run([&] { next = healingSpellsMenu(game); }), Ending::Returned);
-    EXPECT_EQ(next, LocationId::HolyAltar);
-    const KnownSpells& known = game.player.knownSpells;
-    EXPECT_FALSE(known.majorWoundsHeal || known.healAll || known.turnUndead);
+ Press [ENTER].
+[foreground]
+
+ eee eee eeee  e  eeeeeee eeeeeeee
+
+ fffff ffffffff
+)");
 }
 
 TEST_F(TempleTest, Donations) {
@@ -155,6 +141,5 @@ TEST_F(TempleTest, ARefusedDonationShowsTheNoticeAndAsksAgain) {
     EXPECT_EQ(rowText(kNoneRow + 3), "Redo from start");
     EXPECT_EQ(rowText(kNoneRow + 4), "Enter the amount:");
 }
-
 }  // namespace
 }  // namespace wyrm

@@ -39,6 +39,26 @@ TEST(TerminalColours, DarkGreyNeverVanishesOnBlack) {
               (TerminalColour{.foreground = 0, .background = 0, .bold = true}));
 }
 
+// A direct-colour terminal is sent the PC palette's own RGB values for the
+// sixteen colours, dark and bright alike.
+TEST(TerminalColours, DirectColourTerminalsGetTheExactPcColours) {
+    struct Case {
+        std::uint8_t pc;
+        int rgb;
+    };
+    const Case cases[] = {
+        {0, 0x000000},  {1, 0x0000AA},  {2, 0x00AA00},  {3, 0x00AAAA},
+        {4, 0xAA0000},  {5, 0xAA00AA},  {6, 0xAA5500},  {7, 0xAAAAAA},
+        {8, 0x555555},  {9, 0x5555FF},  {10, 0x55FF55}, {11, 0x55FFFF},
+        {12, 0xFF5555}, {13, 0xFF55FF}, {14, 0xFFFF55}, {15, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        const TerminalColour colour = terminalColourFor(c.pc, c.pc & 7U, true);
+        EXPECT_EQ(directColourFor(colour.foreground), c.rgb) << int{c.pc};
+        EXPECT_EQ(directColourFor(colour.background), kPcRgb[c.pc & 7U]) << int{c.pc};
+    }
+}
+
 TEST(SizeNotice, TellsTheSizeNeededAndTheSizeThereIs) {
     const auto notice = sizeNotice(60, 20);
     std::string text;

@@ -46,7 +46,7 @@ class TitleTest : public GameFixture {
 
 TEST_F(TitleTest, TheFinishedScreenStandsOneRowHigherThanDrawn) {
     EXPECT_EQ(title(), Ending::KeysUsedUp);
-    expectGolden("title");
+    EXPECT_GOLDEN(console.screen(), "title");
     EXPECT_EQ(rowText(1), "");
     EXPECT_EQ(rowText(2), std::string(27, ' ') + " Veltrane's");
     EXPECT_EQ(fgAt(2, 29), 4);
@@ -158,7 +158,7 @@ TEST_F(TitleTest, EnterEscapeAndLettersDoNothing) {
     keys({key::kEnter, key::kEscape, "q", "Q", "n", key::scan(72), "  "});
     EXPECT_EQ(title(), Ending::KeysUsedUp);
     EXPECT_EQ(terminal.keysLeft(), 0U);
-    expectGolden("title");
+    EXPECT_GOLDEN(console.screen(), "title");
 }
 
 }  // namespace

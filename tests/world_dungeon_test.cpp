@@ -1,4 +1,5 @@
-// Dungeon level one: the map, the finds, the oak gate and the blocked stairs.
+// Dungeon level one: its screens, the finds, the oak gate and the blocked
+// stairs (its map: world_map_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,92 +15,6 @@ using testing::Ending;
 using testing::kDungeonSeparator;
 using testing::WorldFixture;
 using L = LocationId;
-
-struct Room {
-    L id;
-    const char* legend;
-    L n, s, e, w;  // the room itself where there is no exit
-    char otherKey = '\0';
-    L other = L::StairsBottom;
-};
-
-// The map of level one as the player knows it.
-const std::vector<Room> kRooms = {
-    {L::StairsBottom, " (W,S,E,U,I,L,H-help)", L::StairsBottom, L::LitDoorPassage,
-     L::GreenLightJunction, L::StatueDoorJunction, 'U', L::Stairwell},
-    {L::LitDoorPassage, " (N,W,I,L,H-help)", L::StairsBottom, L::LitDoorPassage, L::LitDoorPassage,
-     L::DarkTableRoom},
-    {L::StatueDoorJunction, " (N,W,E,I,L,H-help)", L::DarkHallway, L::StatueDoorJunction,
-     L::StairsBottom, L::DemonSymbolRoom},
-    {L::GreenLightJunction, " (S,W,E,I,L,H-help)", L::GreenLightJunction, L::SmallDoorPassage,
-     L::FountainRoom, L::StairsBottom},
-    {L::SmallDoorPassage, " (N,E,I,L,H-help)", L::GreenLightJunction, L::SmallDoorPassage,
-     L::EerieGreenPassage, L::SmallDoorPassage},
-    {L::EerieGreenPassage, " (N,W,I,L,H-help)", L::FountainRoom, L::EerieGreenPassage,
-     L::EerieGreenPassage, L::SmallDoorPassage},
-    {L::FountainRoom, " (N,W,S,I,L,H-help)", L::GreenDoorway, L::EerieGreenPassage, L::FountainRoom,
-     L::GreenLightJunction},
-    {L::GreenDoorway, " (W,S,I,L,H-help)", L::GreenDoorway, L::FountainRoom, L::GreenDoorway,
-     L::WhiteLightPassage},
-    {L::WhiteLightPassage, " (N,E,I,L,H-help)", L::CrystalRoom, L::WhiteLightPassage,
-     L::GreenDoorway, L::WhiteLightPassage},
-    {L::DarkTableRoom, " (W,E,I,L,H-help)", L::DarkTableRoom, L::DarkTableRoom, L::LitDoorPassage,
-     L::WaitingRoom},
-    {L::WaitingRoom, " (N,E,I,L,H-help)", L::DemonSymbolRoom, L::WaitingRoom, L::DarkTableRoom,
-     L::WaitingRoom},
-    {L::DemonSymbolRoom, " (S,E,I,L,H-help)", L::DemonSymbolRoom, L::WaitingRoom,
-     L::StatueDoorJunction, L::DemonSymbolRoom},
-    {L::DarkHallway, " (S,W,I,L,H-help)", L::DarkHallway, L::StatueDoorJunction, L::DarkHallway,
-     L::PrisonCell},
-    {L::PrisonCell, " (N,E,I,L,H-help)", L::RoyalHallway, L::PrisonCell, L::DarkHallway,
-     L::PrisonCell},
-    {L::RoyalHallway, " (N,S,I,L,H-help)", L::CornerPassage, L::PrisonCell, L::RoyalHallway,
-     L::RoyalHallway},
-    {L::CornerPassage, " (E,S,I,L,H-help)", L::CornerPassage, L::RoyalHallway, L::SmallCavern,
-     L::CornerPassage},
-    {L::SmallCavern, " (W,S,I,L,H-help)", L::SmallCavern, L::LargeCavern, L::SmallCavern,
-     L::CornerPassage},
-    {L::LargeCavern, " (N,E,I,L,H-help)", L::SmallCavern, L::LargeCavern, L::WishingWellJunction,
-     L::LargeCavern},
-    {L::WishingWellJunction, " (N,E,W,S,I,L,H-help)", L::ArchwayPassage, L::GarbageDump,
-     L::CrystalRoom, L::LargeCavern},
-    {L::GarbageDump, " (N,I,L,H-help)", L::WishingWellJunction, L::GarbageDump, L::GarbageDump,
-     L::GarbageDump},
-    {L::ArchwayPassage, " (S,E,I,L,H-help)", L::ArchwayPassage, L::WishingWellJunction,
-     L::WoodenDoorPassage, L::ArchwayPassage},
-    {L::CrystalRoom, " (N,W,S,E,I,L,H-help)", L::WoodenDoorPassage, L::WhiteLightPassage,
-     L::OakGate, L::WishingWellJunction},
-    {L::WoodenDoorPassage, " (W,S,E,I,L,H-help)", L::WoodenDoorPassage, L::CrystalRoom,
-     L::GoblinHideout, L::ArchwayPassage},
-    {L::GoblinHideout, " (W,I,L,H-help)", L::GoblinHideout, L::GoblinHideout, L::GoblinHideout,
-     L::WoodenDoorPassage},
-    {L::SecondLevelStairs, " (W,D,I,L,H-help)", L::SecondLevelStairs, L::SecondLevelStairs,
-     L::SecondLevelStairs, L::CrystalRoom, 'D', L::SecondLevelBlocked},
-};
-
-struct Exit {
-    L from;
-    char key;
-    L to;
-};
-
-std::vector<Exit> exitsOf(const Room& room) {
-    std::vector<Exit> exits;
-    for (const Exit& exit : {Exit{room.id, 'N', room.n}, Exit{room.id, 'S', room.s},
-                             Exit{room.id, 'E', room.e}, Exit{room.id, 'W', room.w}}) {
-        if (exit.to != room.id) {
-            exits.push_back(exit);
-        }
-    }
-    if (room.otherKey != '\0') {
-        exits.push_back({room.id, room.otherKey, room.other});
-    }
-    return exits;
-}
-
-const Room& roomOf(L id) {
-    return *std::find_if(kRooms.begin(), kRooms.end(), [id](const Room& r) { return r.id == id; });
-}
 
 class DungeonTest : public WorldFixture {
   protected:
@@ -121,56 +36,6 @@ class DungeonTest : public WorldFixture {
     }
 };
 
-TEST_F(DungeonTest, EveryExitLeadsWhereTheMapSaysInEitherCase) {
-    for (const Room& room : kRooms) {
-        for (const Exit& exit : exitsOf(room)) {
-            for (const char key : {exit.key, static_cast<char>(exit.key - 'A' + 'a')}) {
-                SCOPED_TRACE(std::string(1, key) + " from " +
-                             std::to_string(static_cast<int>(room.id)));
-                keys({std::string(1, key)});
-                ASSERT_EQ(enter(room.id), Ending::Returned);
-                EXPECT_EQ(next, exit.to);
-            }
-        }
-    }
-}
-
-TEST_F(DungeonTest, EveryExitOfTheMapHasItsWayBack) {
-    const auto opposite = [](char key) {
-        return key == 'N' ? 'S' : key == 'S' ? 'N' : key == 'E' ? 'W' : 'E';
-    };
-    for (const Room& room : kRooms) {
-        for (const Exit& exit : exitsOf(room)) {
-            if (exit.key == 'U' || exit.key == 'D') {
-                continue;  // the stairs: up to the Stairwell, down to the blocked level
-            }
-            // East of the Crystal Room lies the oak gate, and behind it the stairs.
-            const L to = exit.to == L::OakGate ? L::SecondLevelStairs : exit.to;
-            const std::vector<Exit> back = exitsOf(roomOf(to));
-            const bool found = std::any_of(back.begin(), back.end(), [&](const Exit& b) {
-                const L reached = b.to == L::OakGate ? L::SecondLevelStairs : b.to;
-                return b.key == opposite(exit.key) && (reached == room.id || b.to == room.id);
-            });
-            EXPECT_TRUE(found) << static_cast<int>(room.id) << " " << exit.key;
-        }
-    }
-}
-
-TEST_F(DungeonTest, EveryRoomHasTheDungeonTitleAndItsLegend) {
-    for (const Room& room : kRooms) {
-        SCOPED_TRACE(room.legend);
-        const int legendRow = legendRowOf(room.id);
-        EXPECT_EQ(rowText(1), std::string(27, ' ') + "* Dizez Izav Dungeon *");
-        EXPECT_EQ(fgAt(1, 28), 9);
-        EXPECT_EQ(rowText(2), kDungeonSeparator);
-        EXPECT_EQ(fgAt(2, 1), 14);
-        EXPECT_EQ(rowText(legendRow), room.legend);
-        EXPECT_EQ(rowText(legendRow - 1), " What would you like to do?");
-        EXPECT_EQ(rowText(legendRow - 3), kDungeonSeparator);
-        EXPECT_EQ(fgAt(legendRow, 2), 6);
-    }
-}
-
 TEST_F(DungeonTest, TheLitDoorPassageFillsRowThreeExactly) {
     ASSERT_EQ(enter(L::LitDoorPassage), Ending::KeysUsedUp);
     const std::string description =
@@ -179,11 +44,6 @@ TEST_F(DungeonTest, TheLitDoorPassageFillsRowThreeExactly) {
     EXPECT_EQ(rowText(3), description);
     EXPECT_EQ(fgAt(3, 80), 10);
     EXPECT_EQ(rowText(4), kDungeonSeparator);
-}
-
-TEST_F(DungeonTest, TheCrystalRoomGoldenScreen) {
-    ASSERT_EQ(enter(L::CrystalRoom), Ending::KeysUsedUp);
-    expectGolden("crystal_room");
 }
 
 TEST_F(DungeonTest, ThePrisonCellSpeaksToClassAndWisdom) {

@@ -2,6 +2,8 @@
 // and that a walk of any length runs at the same depth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,8 @@ namespace {
 
 using testing::Ending;
 using testing::isRoom;
-using testing::kDungeonSeparator;
-using testing::kTownSeparator;
 using testing::splitsWord;
 using testing::WorldFixture;
-using testing::wrapRows;
 
 std::vector<LocationId> screenLocations() {
     std::vector<LocationId> ids;
@@ -34,82 +33,62 @@ std::string titleRow(const Location& place) {
     return std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(place.title);
 }
 
-std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
+class EngineTest : public WorldFixture {};
 
-class EngineTest : public WorldFixture {
-  protected:
-    struct Row {
-        std::string text;
-        int color;
-    };
-
-    // What the player must see, row by row, on a location's screen with the
-    // conditional items that hold for the hero given.
-    static std::vector<Row> expectedRows(const Location& place,
-                                         const std::vector<std::string_view>& shownItems) {
-        const bool town = place.layout == Layout::TownScreen;
-        const std::string& separator = town ? kTownSeparator : kDungeonSeparator;
-        const int textColor = town ? 2 : 10;
-        const int separatorColor = town ? 5 : 14;
-        const int promptColor = town ? 2 : 6;
-        std::vector<Row> rows{{titleRow(place), town ? 10 : 9}, {separator, separatorColor}};
-        const auto addText = [&rows](std::string_view text, int color) {
-            for (const std::string& row : wrapRows(text)) {
-                rows.push_back({trimmed(row), color});
-            }
-        };
-        for (const std::string_view& item : place.descriptionItems) {
-            if (!item.empty()) {
-                addText(item, textColor);
-            }
-        }
-        for (const std::string_view& item : shownItems) {
-            addText(item, textColor);
-        }
-        rows.push_back({separator, separatorColor});
-        if (!place.menuLines[0].empty()) {
-            rows.push_back({"", 3});
-            for (const std::string_view& line : place.menuLines) {
-                if (!line.empty()) {
-                    rows.push_back({std::string(line), 3});
-                }
-            }
-        }
-        rows.push_back({"", promptColor});
-        rows.push_back({" What would you like to do?", promptColor});
-        rows.push_back({std::string(place.legend), promptColor});
-        return rows;
-    }
-
-    void expectScreen(const Location& place, const std::vector<std::string_view>& shownItems) {
-        const std::vector<Row> rows = expectedRows(place, shownItems);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int r = static_cast<int>(i) + 1;
-            EXPECT_EQ(rowText(r), rows[i].text) << "row " << r;
-            // A blank row has no colour of its own to see.
-            const std::size_t firstMark = rows[i].text.find_first_not_of(' ');
-            if (firstMark != std::string::npos) {
-                EXPECT_EQ(fgAt(r, static_cast<int>(firstMark) + 1), rows[i].color) << "row " << r;
-            }
-        }
-        for (int r = static_cast<int>(rows.size()) + 1; r <= 25; ++r) {
-            EXPECT_EQ(rowText(r), "") << "row " << r;
-        }
-    }
+// The golden screen of every place, as a Fighter of middling scores sees it
+// (he meets none of the conditional items).
+struct GoldenPlace {
+    LocationId id;
+    const char* golden;
 };
 
-TEST_F(EngineTest, EveryLocationIsDrawnInItsTemplate) {
-    // A Fighter of middling scores meets none of the conditional items.
+constexpr GoldenPlace kGoldenPlaces[] = {
+    {LocationId::TownSquare, "town_square"},
+    {LocationId::NorthSquare, "north_square"},
+    {LocationId::ArmorShop, "armor_shop"},
+    {LocationId::WeaponShop, "weapon_shop"},
+    {LocationId::HolyAltar, "holy_altar"},
+    {LocationId::MysticCandle, "mystic_candle"},
+    {LocationId::DungeonEntrance, "dungeon_entrance"},
+    {LocationId::Stairwell, "stairwell"},
+    {LocationId::StairsBottom, "stairs_bottom"},
+    {LocationId::LitDoorPassage, "lit_door_passage"},
+    {LocationId::StatueDoorJunction, "statue_door_junction"},
+    {LocationId::GreenLightJunction, "green_light_junction"},
+    {LocationId::SmallDoorPassage, "small_door_passage"},
+    {LocationId::EerieGreenPassage, "eerie_green_passage"},
+    {LocationId::FountainRoom, "fountain_room"},
+    {LocationId::GreenDoorway, "green_doorway"},
+    {LocationId::WhiteLightPassage, "white_light_passage"},
+    {LocationId::DarkTableRoom, "dark_table_room"},
+    {LocationId::WaitingRoom, "waiting_room"},
+    {LocationId::DemonSymbolRoom, "demon_symbol_room"},
+    {LocationId::DarkHallway, "dark_hallway"},
+    {LocationId::PrisonCell, "prison_cell"},
+    {LocationId::RoyalHallway, "royal_hallway"},
+    {LocationId::CornerPassage, "corner_passage"},
+    {LocationId::SmallCavern, "small_cavern"},
+    {LocationId::LargeCavern, "large_cavern"},
+    {LocationId::WishingWellJunction, "wishing_well_junction"},
+    {LocationId::GarbageDump, "garbage_dump"},
+    {LocationId::ArchwayPassage, "archway_passage"},
+    {LocationId::CrystalRoom, "crystal_room"},
+    {LocationId::WoodenDoorPassage, "wooden_door_passage"},
+    {LocationId::GoblinHideout, "goblin_hideout"},
+    {LocationId::SecondLevelStairs, "second_level_stairs"},
+};
+
+TEST_F(EngineTest, EveryLocationShowsItsGoldenScreen) {
     for (const LocationId id : screenLocations()) {
         SCOPED_TRACE(static_cast<int>(id));
+        const auto* place = std::find_if(std::begin(kGoldenPlaces), std::end(kGoldenPlaces),
+                                         [id](const GoldenPlace& p) { return p.id == id; });
+        ASSERT_NE(place, std::end(kGoldenPlaces)) << "a place without a golden screen";
         if (id == LocationId::Stairwell) {
             type("\n");  // past the construction notice
         }
         ASSERT_EQ(enter(id), Ending::KeysUsedUp);
-        expectScreen(locationRecord(id), {});
+        EXPECT_GOLDEN(console.screen(), place->golden);
     }
 }
 

@@ -1,5 +1,5 @@
-// The town: its exits, titles and legends, the gate, the mayor and the
-// construction notice on the way down.
+// The town: the gate, the mayor, the businesses and the construction notice
+// on the way down (its map: world_map_test.cpp; its screens are golden).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,43 +16,6 @@ using testing::kDungeonSeparator;
 using testing::WorldFixture;
 using L = LocationId;
 
-struct Exit {
-    L from;
-    char key;
-    L to;
-};
-
-// The town's map as the player knows it.
-const std::vector<Exit> kTownExits = {
-    {L::TownSquare, 'N', L::NorthSquare},      {L::TownSquare, 'S', L::TownGate},
-    {L::TownSquare, 'E', L::WeaponShop},       {L::TownSquare, 'W', L::ArmorShop},
-    {L::NorthSquare, 'N', L::DungeonEntrance}, {L::NorthSquare, 'S', L::TownSquare},
-    {L::NorthSquare, 'E', L::MysticCandle},    {L::NorthSquare, 'W', L::HolyAltar},
-    {L::ArmorShop, 'N', L::HolyAltar},         {L::ArmorShop, 'E', L::TownSquare},
-    {L::WeaponShop, 'N', L::MysticCandle},     {L::WeaponShop, 'W', L::TownSquare},
-    {L::HolyAltar, 'S', L::ArmorShop},         {L::HolyAltar, 'E', L::NorthSquare},
-    {L::MysticCandle, 'S', L::WeaponShop},     {L::MysticCandle, 'W', L::NorthSquare},
-    {L::DungeonEntrance, 'N', L::Stairwell},   {L::DungeonEntrance, 'S', L::NorthSquare},
-    {L::Stairwell, 'S', L::DungeonEntrance},   {L::Stairwell, 'D', L::StairsBottom},
-};
-
-char opposite(char key) {
-    switch (key) {
-        case 'N':
-            return 'S';
-        case 'S':
-            return 'N';
-        case 'E':
-            return 'W';
-        case 'W':
-            return 'E';
-        case 'D':
-            return 'U';
-        default:
-            return 'D';
-    }
-}
-
 class TownTest : public WorldFixture {
   protected:
     // Draws the location and gives the row of its legend.
@@ -62,71 +25,6 @@ class TownTest : public WorldFixture {
     }
 };
 
-TEST_F(TownTest, EveryExitLeadsWhereTheMapSaysInEitherCase) {
-    for (const Exit& exit : kTownExits) {
-        for (const char key : {exit.key, static_cast<char>(exit.key - 'A' + 'a')}) {
-            SCOPED_TRACE(std::string(1, key) + " from " +
-                         std::to_string(static_cast<int>(exit.from)));
-            if (exit.from == L::Stairwell) {
-                type("\n");
-            }
-            keys({std::string(1, key)});
-            ASSERT_EQ(enter(exit.from), Ending::Returned);
-            EXPECT_EQ(next, exit.to);
-        }
-    }
-}
-
-TEST_F(TownTest, EveryExitHasItsWayBack) {
-    for (const Exit& exit : kTownExits) {
-        if (exit.to == L::TownGate) {
-            continue;  // the gate's scene leads back to the square itself
-        }
-        const bool back = std::any_of(kTownExits.begin(), kTownExits.end(), [&](const Exit& e) {
-            return e.from == exit.to && e.to == exit.from && e.key == opposite(exit.key);
-        });
-        const bool downstairs = exit.to == L::StairsBottom;  // U there: see the dungeon's map
-        EXPECT_TRUE(back || downstairs) << static_cast<int>(exit.from) << " " << exit.key;
-    }
-}
-
-TEST_F(TownTest, TitlesAndLegends) {
-    struct Case {
-        L id;
-        const char* title;
-        const char* legend;
-    };
-    for (const Case& c : {Case{L::TownSquare, " * Town Square *", " (N,S,E,W,I,L,H-help)"},
-                          Case{L::NorthSquare, " * North Square *", " (N,S,E,W,I,L,T,H-help)"},
-                          Case{L::ArmorShop, " * Armor Shop *", " (N,E,I,L,B,H-help)"},
-                          Case{L::WeaponShop, " * Weapon Shop *", " (N,W,I,L,B,H-help)"},
-                          Case{L::HolyAltar, " * Holy Altar *", " (S,E,I,L,B,H-help)"},
-                          Case{L::MysticCandle, " * Mystic Candle *", " (S,W,I,L,B,H-help)"},
-                          Case{L::DungeonEntrance, " * City Dungeon *", " (N,S,I,L,H-help)"}}) {
-        SCOPED_TRACE(c.title);
-        ASSERT_EQ(enter(c.id), Ending::KeysUsedUp);
-        EXPECT_EQ(rowText(1), std::string(29, ' ') + c.title);
-        EXPECT_EQ(fgAt(1, 31), 10);
-        int legendRow = 24;
-        while (legendRow > 1 && rowText(legendRow).empty()) {
-            --legendRow;
-        }
-        EXPECT_EQ(rowText(legendRow), c.legend);
-        EXPECT_EQ(rowText(legendRow - 1), " What would you like to do?");
-        EXPECT_EQ(fgAt(legendRow, 2), 2);
-    }
-}
-
-TEST_F(TownTest, TheTownSquareGoldenScreen) {
-    ASSERT_EQ(enter(L::TownSquare), Ending::KeysUsedUp);
-    expectGolden("town_square");
-}
-
-TEST_F(TownTest, TheWeaponShopGoldenScreen) {
-    ASSERT_EQ(enter(L::WeaponShop), Ending::KeysUsedUp);
-    expectGolden("weapon_shop");
-}
-
 TEST_F(TownTest, TheGateMessagePrintsBelowTheSquareAndLeadsBack) {
     const int legendRow = legendRowOf(L::TownSquare);
     keys({"s"});
@@ -135,11 +33,19 @@ TEST_F(TownTest, TheGateMessagePrintsBelowTheSquareAndLeadsBack) {
     ASSERT_EQ(rowText(legendRow), " (N,S,E,W,I,L,H-help)");
     ASSERT_EQ(enter(L::TownGate), Ending::KeysUsedUp);
     EXPECT_EQ(rowText(1), std::string(29, ' ') + " * Town Square *") << "not cleared";
-    EXPECT_EQ(rowText(legendRow + 1), "");
-    EXPECT_EQ(rowText(legendRow + 2).substr(0, 34), " You try to crawl through the gate");
-    EXPECT_EQ(fgAt(legendRow + 2, 2), 2);
-    EXPECT_EQ(rowText(legendRow + 5), " Press [ENTER].");
-    EXPECT_EQ(fgAt(legendRow + 5, 2), 15);
+    EXPECT_SCREEN_ROWS(console.screen(), legendRow + 1, R"(
+
+ You try to crawl through the gate, but it is too small. There is no way out
+ from here, but maybe the town's Dungeon has one.
+
+ Press [ENTER].
+[foreground]
+
+ 222 222 22 22222 2222222 222 22222 222 22 22 222 222222 22222 22 22 222 222
+ 2222 22222 222 22222 222 222222 2222222 222 2222
+
+ fffff ffffffff
+)");
     type("\n");
     ASSERT_EQ(enter(L::TownGate), Ending::Returned);
     EXPECT_EQ(next, L::TownSquare);
@@ -152,14 +58,21 @@ TEST_F(TownTest, TheMayorRefusesBelow2000Experience) {
     keys({"t"});
     ASSERT_EQ(enter(L::NorthSquare), Ending::KeysUsedUp);
     ASSERT_EQ(rowText(legendRow), " (N,S,E,W,I,L,T,H-help)");
-    EXPECT_EQ(rowText(legendRow + 1), "");
-    EXPECT_EQ(rowText(legendRow + 2),
-              " You talk to Brannoc about advancement to the next level, he replys.......");
-    EXPECT_EQ(rowText(legendRow + 3).substr(0, 11), " .... sorry");
-    for (int r = legendRow + 2; r <= legendRow + 4; ++r) {
-        EXPECT_EQ(fgAt(r, 2), 9) << r;
-    }
-    EXPECT_EQ(rowText(legendRow + 6), " Press [ENTER].");
+    EXPECT_SCREEN_ROWS(console.screen(), legendRow + 1, R"(
+
+ You talk to Brannoc about advancement to the next level, he replys.......
+ .... sorry, but your history in the Dungeon shows that you need more experience
+ points before I can grant you the next level.
+
+ Press [ENTER].
+[foreground]
+
+ 999 9999 99 9999999 99999 99999999999 99 999 9999 999999 99 9999999999999
+ 9999 999999 999 9999 9999999 99 999 9999999 99999 9999 999 9999 9999 9999999999
+ 999999 999999 9 999 99999 999 999 9999 999999
+
+ fffff ffffffff
+)");
     keys({"t"});
     type("\n");
     ASSERT_EQ(enter(L::NorthSquare), Ending::Returned);
@@ -185,6 +98,7 @@ TEST_F(TownTest, TheMayorEndsTheGameFrom2000Experience) {
     EXPECT_EQ(rowText(row), "");
     EXPECT_EQ(rowText(row + 1), " Press [SPACE].");
     EXPECT_EQ(fgAt(row + 1, 2), 14);
+    EXPECT_GOLDEN(console.screen(), "mayor_ending");
     EXPECT_EQ(game.player.experience, 2000);
     EXPECT_EQ(game.player.level, 1);
     keys({"T", " "});

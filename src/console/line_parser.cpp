@@ -1,9 +1,10 @@
 #include "console/line_parser.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
+#include <optional>
+
+#include "console/decimal_text.hpp"
 
 namespace wyrm {
 
@@ -21,6 +22,22 @@ std::size_t skipBlanks(std::string_view line, std::size_t at) {
         ++at;
     }
     return at;
+}
+
+// Judged on the digits as typed: a double would round "3.99999999999999999999"
+// up to 4, and a whole number must not be made of a fraction. A minus sign
+// before nothing but zeros is still zero.
+bool isWholeNotNegative(std::string_view number) {
+    const std::size_t point = number.find('.');
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    const auto allZeros = [](std::string_view digits) {
+        return digits.find_first_not_of('0') == std::string_view::npos;
+    };
+    if (!allZeros(fraction)) {
+        return false;
+    }
+    return !number.starts_with('-') || allZeros(number.substr(1, point - 1));
 }
 
 }  // namespace
@@ -71,20 +88,16 @@ std::optional<float> parseNumberLine(std::string_view line, NumberRule rule) {
     if (digits == 0 || skipBlanks(line, at) != line.size()) {
         return std::nullopt;
     }
-    // from_chars reads the decimal point as a point whatever the player's
-    // locale says (strtod would take "2.5" as 2 under a German one).
     std::string_view number = line.substr(start, at - start);
     if (number.front() == '+') {
         number.remove_prefix(1);
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                              std::chars_format::fixed);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value) ||
-        std::fabs(value) > std::numeric_limits<float>::max()) {
+    const std::optional<double> read = readDecimal(number);
+    if (!read || !std::isfinite(*read) || std::fabs(*read) > std::numeric_limits<float>::max()) {
         return std::nullopt;
     }
-    if (rule == NumberRule::WholeNotNegative && (value < 0 || std::floor(value) != value)) {
+    const double value = *read;
+    if (rule == NumberRule::WholeNotNegative && !isWholeNotNegative(number)) {
         return std::nullopt;
     }
     const auto result = static_cast<float>(value);

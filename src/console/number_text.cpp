@@ -1,9 +1,10 @@
 #include "console/number_text.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "console/decimal_text.hpp"
 
 namespace wyrm {
 
@@ -33,12 +34,10 @@ std::string numberText(float value) {
         return sign + "INF ";
     }
 
-    // Seven significant digits, rounded, as "d.dddddde+xx". to_chars writes
-    // a plain point whatever the player's locale would use.
+    // Seven significant digits, rounded, as "d.dddddde+xx".
     char scientific[32] = {};
-    std::to_chars(scientific, scientific + sizeof scientific - 1,
-                  std::fabs(static_cast<double>(value)), std::chars_format::scientific,
-                  kSignificantDigits - 1);
+    writeScientific(scientific, sizeof scientific, std::fabs(static_cast<double>(value)),
+                    kSignificantDigits - 1);
     std::string digits;
     digits += scientific[0];
     digits.append(scientific + 2, kSignificantDigits - 1);

@@ -1,6 +1,7 @@
 #include "game/command_line.hpp"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <variant>
 #include <vector>
@@ -35,6 +36,25 @@ namespace {
 
 bool isOption(std::string_view argument) {
     return argument == "--help" || argument == "-h" || argument == "--version";
+}
+
+// An argument as it may be shown on the player's terminal: every byte
+// outside printable ASCII written as \xHH, so that an escape sequence in a
+// bad argument is named instead of acted on by the terminal.
+std::string shownSafely(std::string_view argument) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0x0F];
+        }
+    }
+    return shown;
 }
 
 CommandLineOutcome refusal(const std::string& complaint) {
@@ -91,7 +111,7 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
             play.seed = seedOf(*value);
             if (!fault && !play.seed) {
                 fault = "the seed must be a whole number from 0 to 18446744073709551615, not '" +
-                        std::string(*value) + "'";
+                        shownSafely(*value) + "'";
             }
         } else if (name == "--record") {
             fault = twice(play.recordTo.has_value());
@@ -106,9 +126,9 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
             fault = twice(play.verify);
             play.verify = true;
         } else if (isOption(argument)) {
-            fault = "unexpected extra argument '" + std::string(argument) + "'";
+            fault = "unexpected extra argument '" + shownSafely(argument) + "'";
         } else {
-            return Complaint{"unrecognised argument '" + std::string(argument) + "'", true};
+            return Complaint{"unrecognised argument '" + shownSafely(argument) + "'", true};
         }
         if (fault) {
             return Complaint{*fault};
@@ -146,7 +166,7 @@ CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) 
     if (isOption(first)) {
         // Help and version go alone: name the company.
         CommandLineOutcome outcome =
-            refusal("unexpected extra argument '" + std::string(arguments[1]) + "'");
+            refusal("unexpected extra argument '" + shownSafely(arguments[1]) + "'");
         outcome.text += usageText();
         return outcome;
     }
@@ -185,7 +205,11 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, PlayOpti
         }
         return stderr;
     }();
+    // A reader that has already gone (`wyrmdelve --help | head -0`) makes the
+    // write fail rather than end the program by SIGPIPE.
+    const auto previousPipeAction = std::signal(SIGPIPE, SIG_IGN);
     const bool written = std::fputs(outcome.text.c_str(), out) >= 0 && std::fflush(out) == 0;
+    std::signal(SIGPIPE, previousPipeAction);
     // Help or version that never reached the reader is a failure; a refused
     // argument stays a refused argument.
     return written || outcome.status != 0 ? outcome.status : 1;

@@ -7,6 +7,10 @@ namespace wyrm {
 namespace {
 
 constexpr char kEsc = '\x1b';
+// The 8-bit forms of "ESC [" and "ESC O", which a terminal set to send 8-bit
+// controls uses.
+constexpr unsigned char kCsi = 0x9B;
+constexpr unsigned char kSs3 = 0x8F;
 
 // PC scan codes of the keys that give no character.
 enum Scan : unsigned char {
@@ -121,22 +125,30 @@ DecodedKey unfinished(std::size_t length, bool timedOut) {
     return timedOut ? ignored(length) : incomplete();
 }
 
-// "ESC [ ..." from its start.
-DecodedKey decodeCsi(std::string_view bytes, bool timedOut) {
-    if (bytes.size() >= 3 && bytes[2] == '[') {
+// A control sequence from its start: "ESC [ ..." or the 8-bit CSI byte,
+// whose parameters begin at `start`.
+DecodedKey decodeCsi(std::string_view bytes, std::size_t start, bool timedOut) {
+    if (bytes.size() > start && bytes[start] == '[') {
         // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
-        if (bytes.size() < 4) {
+        if (bytes.size() < start + 2) {
             return unfinished(bytes.size(), timedOut);
         }
-        const char final = bytes[3];
+        const char final = bytes[start + 1];
         if (final >= 'A' && final <= 'E') {
-            return keyOf(4, key::scan(static_cast<unsigned char>(F1 + (final - 'A'))));
+            return keyOf(start + 2, key::scan(static_cast<unsigned char>(F1 + (final - 'A'))));
         }
-        return ignored(final >= 0x40 && final <= 0x7E ? 4 : 3);
+        return ignored(final >= 0x40 && final <= 0x7E ? start + 2 : start + 1);
+    }
+    if (bytes.size() > start && bytes[start] == 'M') {
+        // A mouse report of the oldest kind (a terminal left in mouse mode by
+        // an earlier program): button, column and row follow as three bytes
+        // of any value, and none of them is a key.
+        const std::size_t length = start + 4;
+        return bytes.size() >= length ? ignored(length) : unfinished(bytes.size(), timedOut);
     }
     int first = -1;  // the first parameter; modifiers after ';' do not matter
     bool inFirst = true;
-    for (std::size_t i = 2; i < bytes.size(); ++i) {
+    for (std::size_t i = start; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b >= '0' && b <= '9') {
             if (inFirst) {
@@ -171,9 +183,10 @@ DecodedKey decodeCsi(std::string_view bytes, bool timedOut) {
     return unfinished(bytes.size(), timedOut);
 }
 
-// "ESC O x": the application-mode cursor keys, F1-F4 and the keypad.
-DecodedKey decodeSs3(std::string_view bytes, bool timedOut) {
-    std::size_t i = 2;
+// "ESC O x" (or the 8-bit SS3 byte and x, with x at `start`): the
+// application-mode cursor keys, F1-F4 and the keypad.
+DecodedKey decodeSs3(std::string_view bytes, std::size_t start, bool timedOut) {
+    std::size_t i = start;
     while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
         ++i;  // modifiers
     }
@@ -219,9 +232,9 @@ DecodedKey decodeEscape(std::string_view bytes, bool timedOut) {
     }
     switch (bytes[1]) {
         case '[':
-            return decodeCsi(bytes, timedOut);
+            return decodeCsi(bytes, 2, timedOut);
         case 'O':
-            return decodeSs3(bytes, timedOut);
+            return decodeSs3(bytes, 2, timedOut);
         case kEsc:
             return keyOf(1, key::kEscape);  // Escape pressed twice
         default:
@@ -274,6 +287,12 @@ DecodedKey decodeKey(std::string_view bytes, bool timedOut) {
     }
     if (b == 0) {
         return ignored(1);
+    }
+    if (b == kCsi) {
+        return decodeCsi(bytes, 1, timedOut);
+    }
+    if (b == kSs3) {
+        return decodeSs3(bytes, 1, timedOut);
     }
     if (b >= 0x80) {
         return decodeUtf8(bytes, timedOut);

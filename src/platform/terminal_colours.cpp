@@ -2,6 +2,13 @@
 
 namespace wyrm {
 
+int directColourFor(short ansi) {
+    // The PC and ANSI orders swap the same pairs both ways.
+    const auto pc =
+        static_cast<std::size_t>(kAnsiForPc[static_cast<std::size_t>(ansi & 7)] | (ansi & 8));
+    return kPcRgb[pc];
+}
+
 TerminalColour terminalColourFor(std::uint8_t foreground, std::uint8_t background,
                                  bool sixteenColours, bool dimShows) {
     const short dark = kAnsiForPc[foreground & 7U];

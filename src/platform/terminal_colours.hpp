@@ -25,6 +25,19 @@ inline constexpr std::array<short, 8> kAnsiForPc{0, 4, 2, 6, 1, 5, 3, 7};
 // on black, on the many terminals that show bold as a heavier font only.
 // Where dim cannot go with colours (`dimShows` false: the Linux console,
 // which shows bold as bright), dark grey is bold black.
+// The PC palette's own colours as 0xRRGGBB, the exact CGA ones, by PC
+// colour number.
+inline constexpr std::array<int, 16> kPcRgb{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// What a direct-colour terminal (one whose colour numbers are RGB values) is
+// sent for one of the sixteen ANSI colours of terminalColourFor: the RGB of
+// the PC colour it stands for, rather than the number itself, which there
+// would mean a dark blue of that many steps.
+[[nodiscard]] int directColourFor(short ansi);
+
 [[nodiscard]] TerminalColour terminalColourFor(std::uint8_t foreground, std::uint8_t background,
                                                bool sixteenColours, bool dimShows = true);
 

@@ -52,6 +52,9 @@ grep -q "'--bogus'" "$work/err" || fail "--bogus: the complaint does not name th
 grep -q '^Usage: wyrmdelve' "$work/err" || fail "--bogus: no usage on stderr"
 
 check 2 err --version extra
+# An escape sequence in a bad argument is named, not sent to the terminal.
+check 2 err $'\e[2J\e]0;title\a'
+grep -qF "'\\x1b[2J\\x1b]0;title\\x07'" "$work/err" || fail "the escape sequence is not shown escaped: $(cat -v "$work/err")"
 check 2 err ""
 
 # Help that cannot be written is not a success.
@@ -60,6 +63,14 @@ if [ -w /dev/full ]; then
     status=$?
     [ "$status" -eq 1 ] || fail "--help into a full disk: exit status $status, expected 1"
 fi
+
+# Help or version whose reader has already gone (a pipe closed at its other
+# end) is not a success either, and no death by SIGPIPE.
+for option in --help -h --version; do
+    (sleep 0.2 && exec "$bin" "$option") | true
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 1 ] || fail "$option into a closed pipe: exit status $status, expected 1"
+done
 
 # In a real terminal: the text shows in the pane and the terminal's modes are
 # the same before and after.

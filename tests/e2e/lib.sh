@@ -29,23 +29,38 @@ fail() {
 # exit status. The environment assignments are given to the game; with
 # IGNORE_HUP (IGNORE_QUIT) set, the game starts with hang-ups (Ctrl-\) ignored; with RECORD_OUTPUT
 # set, what the game writes to the terminal is kept in $WORK/output; with
-# STDOUT_TO_FILE set, the game's standard output goes to $WORK/stdout.
+# STDOUT_TO_FILE set, the game's standard output goes to $WORK/stdout; with
+# IGNORE_SIGNALS="NAME..." the game starts with those signals ignored; with
+# START_SIZE="rows columns" the terminal claims that size when the game starts;
+# with NONBLOCKING set, the game starts on a terminal left non-blocking and
+# $WORK/flags-after tells whether it still was after the game.
 start_game() {
     tm kill-server 2>/dev/null || true
     # Each game gets a server of its own: a server that is still shutting
     # down must not take the new session.
     GAMES=$((${GAMES:-0} + 1))
     SOCKET="wyrmdelve-e2e-$$-$RANDOM-$GAMES"
-    rm -f "$WORK"/{before,stopped,after,status,first-status,go-on,game.pid,stderr,recording,output}
+    rm -f "$WORK"/{before,stopped,after,status,first-status,go-on,game.pid,stderr,recording,output,flags-after}
     printf 'set -g status off\nset -g default-terminal screen\n' >"$WORK/tmux.conf"
+    # flags.pl set|show|clear [command...]: the terminal's O_NONBLOCK flag.
+    cat >"$WORK/flags.pl" <<'EOF'
+use Fcntl;
+my $mode = shift;
+my $flags = fcntl(STDIN, F_GETFL, 0) or die "F_GETFL: $!";
+if ($mode eq 'set') { fcntl(STDIN, F_SETFL, $flags | O_NONBLOCK) or die; exec @ARGV or die; }
+if ($mode eq 'show') { print(($flags & O_NONBLOCK) ? "non-blocking\n" : "blocking\n"); }
+if ($mode eq 'clear') { fcntl(STDIN, F_SETFL, $flags & ~O_NONBLOCK) or die; }
+EOF
     cat >"$WORK/run.sh" <<EOF
 set -m
 cd "$WORK"
 stty -g > before
 ${IGNORE_HUP:+trap '' HUP}
 ${IGNORE_QUIT:+trap '' QUIT}
+${IGNORE_SIGNALS:+trap '' $IGNORE_SIGNALS}
 ${RECORD_OUTPUT:+while [ ! -e recording ]; do sleep 0.02; done}
-env $* "$GAME" 2> stderr ${STDOUT_TO_FILE:+> stdout}
+${START_SIZE:+stty rows ${START_SIZE% *} cols ${START_SIZE#* }}
+${NONBLOCKING:+perl flags.pl set} env $* "$GAME" 2> stderr ${STDOUT_TO_FILE:+> stdout}
 echo \$? > first-status
 if [ "\$(cat first-status)" = 148 ]; then
     stty -g > stopped
@@ -53,6 +68,7 @@ if [ "\$(cat first-status)" = 148 ]; then
     fg > /dev/null
     echo \$? > first-status
 fi
+${NONBLOCKING:+perl flags.pl show > flags-after; perl flags.pl clear}
 stty -g > after
 mv first-status status
 # Keeps the pane (and the farewell on it) until the terminal goes away.
@@ -79,8 +95,9 @@ wait_for_pid() {
     for _ in $(seq 100); do
         shell=$(tm display -p '#{pane_pid}' 2>/dev/null || true)
         if [ -n "$shell" ]; then
-            child=$(ps -o pid= --ppid "$shell" | head -1 | tr -d ' ')
-            if [ -n "$child" ] && [ "$(ps -o comm= -p "$child")" = wyrmdelve ]; then
+            # The game, started by the pane's shell or by a wrapper under it.
+            child=$(ps -o pid=,comm= -s "$shell" | awk '$2 == "wyrmdelve" { print $1; exit }')
+            if [ -n "$child" ]; then
                 echo "$child" >"$WORK/game.pid"
                 return 0
             fi

@@ -7,6 +7,8 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/shown_cells.sh"
 GOLDEN="$(dirname "$0")/../golden/title.txt"
+# The golden file's first 25 rows are the text; its colour layer follows.
+golden_text() { head -n 25 "$GOLDEN"; }
 
 backgrounds() { tm capture-pane -p -e -N | shown_cells background; }
 shown() { tm capture-pane -p -e -N | shown_cells text; }
@@ -16,7 +18,7 @@ shown() { tm capture-pane -p -e -N | shown_cells text; }
 expect_filled() {
     local first=$1 last=$2 colour=$3 r c count=0
     local -a golden plain filled
-    mapfile -t golden <"$GOLDEN"
+    mapfile -t golden < <(golden_text)
     mapfile -t plain < <(screen)
     mapfile -t filled < <(backgrounds)
     for ((r = first - 1; r < last; r++)); do
@@ -43,9 +45,9 @@ shows "█" && fail "xterm-256color: a full-block glyph is drawn"
 expect_filled 7 11 8
 expect_filled 13 21 7
 # Everything but the blocks is drawn as it always was.
-diff <(screen) <(sed 's/█/ /g; s/ *$//' "$GOLDEN") >&2 ||
+diff <(screen) <(golden_text | sed 's/█/ /g; s/ *$//') >&2 ||
     fail "xterm-256color: the title differs from $GOLDEN beyond its full blocks"
-diff <(shown) "$GOLDEN" >&2 || fail "xterm-256color: the title does not show as $GOLDEN"
+diff <(shown) <(golden_text) >&2 || fail "xterm-256color: the title does not show as $GOLDEN"
 keys C-c
 expect_status 0
 
@@ -58,7 +60,7 @@ sleep 0.2
 diff <(screen | sed -n 7,11p) <(sed -n 7,11p "$GOLDEN") >&2 ||
     fail "xterm: the tower does not keep its glyphs"
 expect_filled 13 21 7
-diff <(shown) "$GOLDEN" >&2 || fail "xterm: the title does not show as $GOLDEN"
+diff <(shown) <(golden_text) >&2 || fail "xterm: the title does not show as $GOLDEN"
 keys C-c
 expect_status 0
 expect_modes_restored

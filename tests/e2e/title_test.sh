@@ -61,7 +61,8 @@ echo "seen building: ${counts[*]} -> $final blocks"
 
 # The finished screen: every row as expected.
 sleep 0.2
-diff <(shown) "$GOLDEN" >&2 || fail "the finished title differs from $GOLDEN"
+# The golden file's first 25 rows are the text; its colour layer follows.
+diff <(shown) <(head -n 25 "$GOLDEN") >&2 || fail "the finished title differs from $GOLDEN"
 row() { screen | sed -n "${1}p"; }
 [[ $(row 2) == "                            Veltrane's" ]] || fail "row 2"
 [[ $(row 4) == "                           Wyrmdelve Game" ]] || fail "row 4"

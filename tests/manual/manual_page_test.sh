@@ -32,6 +32,22 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS TERMINAL "EXIT STATUS"; do
     grep -q "^\.SH \"\?$section\"\?$" "$page" || fail "no $section section"
 done
 
+# Q quits only where a place's keys or the combat commands are read: the
+# manual page and the README say so, and never promise it everywhere.
+readme=$(dirname "$page")/README.md
+page_text=$(groff -man -Tascii -rHY=0 "$page" 2>/dev/null | col -bx | tr -s ' \n' '  ')
+readme_text=$(tr -s ' \n' '  ' <"$readme")
+for document in "manual page" README; do
+    if [ "$document" = README ]; then text=$readme_text; else text=$page_text; fi
+    grep -qiE 'Q[^.]*(everywhere|anywhere)|(everywhere|anywhere)[^.]* Q\b' <<<"$text" &&
+        fail "the $document says Q works everywhere; it works at the places and the combat prompt"
+    grep -qF 'at any place in the town or the dungeon' <<<"$text" ||
+        fail "the $document does not say that Q works at every place"
+    grep -qF 'combat prompt' <<<"$text" || fail "the $document does not say that Q works in a fight"
+    grep -qF 'the business menus, the potion and spell lists, the pauses, the title and character creation take no Q' <<<"$text" ||
+        fail "the $document does not say where Q does nothing"
+done
+
 if ((failures)); then
     echo "$failures check(s) failed"
     exit 1

@@ -6,6 +6,7 @@
 
 #include "game/farewell.hpp"
 #include "platform/cp437.hpp"
+#include "support/snapshot.hpp"
 
 namespace wyrm::testing {
 
@@ -70,18 +71,23 @@ std::string GameFixture::dump() const {
     return text;
 }
 
-void GameFixture::expectGolden(const std::string& name) const {
+::testing::AssertionResult goldenMatches(const char* /*screenExpression*/,
+                                         const char* /*nameExpression*/, const Screen& screen,
+                                         const std::string& name) {
     const std::string path = std::string(WYRMDELVE_GOLDEN_DIR) + "/" + name + ".txt";
-    const std::string actual = dump();
     if (const char* update = std::getenv("WYRMDELVE_UPDATE_GOLDEN"); update && *update == '1') {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
+        std::ofstream(path, std::ios::binary) << writeSnapshot(screen.frame(), true, true);
+        return ::testing::AssertionSuccess();
     }
     std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file) << "no golden screen " << path;
+    if (!file) {
+        return ::testing::AssertionFailure() << "no golden screen " << path;
+    }
     std::stringstream expected;
     expected << file.rdbuf();
-    EXPECT_EQ(expected.str(), actual) << "screen differs from " << path;
+    return compareScreen("the screen", "the golden screen " + path, screen.frame(),
+                         parseSnapshot(expected.str(), false))
+           << "(WYRMDELVE_UPDATE_GOLDEN=1 writes the screen into the file)";
 }
 
 std::vector<std::string> wrapRows(std::string_view text, int startColumn) {

@@ -11,6 +11,7 @@
 #include "console/dice.hpp"
 #include "state/game.hpp"
 #include "support/scripted_terminal.hpp"
+#include "support/snapshot.hpp"
 
 namespace wyrm::testing {
 
@@ -57,10 +58,11 @@ class GameFixture : public ::testing::Test {
     [[nodiscard]] int bgAt(int row, int column) const;
     // The 25 rows, one per line, as UTF-8 without trailing blanks.
     [[nodiscard]] std::string dump() const;
-    // Compares the screen with tests/golden/<name>.txt. With
-    // WYRMDELVE_UPDATE_GOLDEN=1 in the environment the file is written instead.
-    void expectGolden(const std::string& name) const;
 };
+
+// For EXPECT_GOLDEN.
+::testing::AssertionResult goldenMatches(const char* screenExpression, const char* nameExpression,
+                                         const Screen& screen, const std::string& name);
 
 // The lines of an 80-column wrap of text printed from column 1.
 [[nodiscard]] std::vector<std::string> wrapRows(std::string_view text, int startColumn = 1);
@@ -68,3 +70,9 @@ class GameFixture : public ::testing::Test {
 [[nodiscard]] bool splitsWord(std::string_view text, int startColumn = 1);
 
 }  // namespace wyrm::testing
+
+// Compares the screen, text and colours, with the snapshot in
+// tests/golden/<name>.txt (see support/snapshot.hpp). With
+// WYRMDELVE_UPDATE_GOLDEN=1 in the environment the file is written instead.
+#define EXPECT_GOLDEN(screen, name) \
+    EXPECT_PRED_FORMAT2(::wyrm::testing::goldenMatches, screen, name)

@@ -1,5 +1,6 @@
 #include "platform/curses/curses_terminal.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -11,7 +12,10 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/cp437.hpp"
 #include "platform/curses/curses_terminfo.hpp"
@@ -28,16 +32,59 @@ namespace wyrm {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// The most curses is told of the terminal's size. The game draws 80x25
+// whatever the size, and curses keeps every cell of the screen it knows,
+// several times over: a terminal that claims 10000x10000 would cost
+// gigabytes, and beyond 32767 curses' own sizes overflow. The cells past
+// these bounds are never drawn either way.
+constexpr int kLargestColumns = 4 * kColumns;
+constexpr int kLargestRows = 4 * kRows;
+
+// Some parents leave the terminal non-blocking. Curses then retries a write
+// that Ctrl-S holds back in a busy loop, at full speed until Ctrl-Q; so the
+// terminal is blocking while the game has it, and its flags are given back
+// as they were found whenever the game lets go of it.
+class BlockingStreams {
+  public:
+    BlockingStreams() = default;
+    BlockingStreams(const BlockingStreams&) = delete;
+    BlockingStreams& operator=(const BlockingStreams&) = delete;
+    ~BlockingStreams() { giveBack(); }
+
+    void take() {
+        found_ = streamFlags();
+        StreamFlags blocking = found_;
+        for (int& flags : blocking) {
+            flags = flags < 0 ? flags : flags & ~O_NONBLOCK;
+        }
+        setStreamFlags(blocking);
+        taken_ = true;
+    }
+    void giveBack() {
+        if (taken_) {
+            setStreamFlags(found_);
+            taken_ = false;
+        }
+    }
+    [[nodiscard]] const StreamFlags& found() const { return found_; }
+
+  private:
+    StreamFlags found_{-1, -1};
+    bool taken_ = false;
+};
 }  // namespace
 
 struct CursesTerminal::State {
     SignalWatch signals;
     termios shellModes{};
+    BlockingStreams streams;
     SCREEN* screen = nullptr;
     bool open = false;
     bool unicode = false;
     bool sixteenColours = false;
-    bool dimShows = true;  // dim can go with colours (see terminalColourFor)
+    bool directColour = false;  // colour numbers are RGB values (see directColourFor)
+    bool dimShows = true;       // dim can go with colours (see terminalColourFor)
     bool colours = false;
     // A blank in reverse video shows as a cell of its colour (see drawCell).
     bool reverseFills = false;
@@ -68,6 +115,15 @@ struct CursesTerminal::State {
         return static_cast<short>(index);
     }
 
+    // The number the terminal is sent for one of the sixteen ANSI colours.
+    [[nodiscard]] int colourNumber(short ansi) const {
+        return directColour ? directColourFor(ansi) : ansi;
+    }
+
+    void initPair(short pair, const TerminalColour& colour) const {
+        init_extended_pair(pair, colourNumber(colour.foreground), colourNumber(colour.background));
+    }
+
     void initColours() {
         if (has_colors() == FALSE) {
             return;
@@ -75,6 +131,9 @@ struct CursesTerminal::State {
         start_color();
         colours = true;
         sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
+        // Direct-colour descriptions (xterm-direct, konsole-direct) give
+        // 2^24 colours: every RGB value is a colour number.
+        directColour = sixteenColours && COLORS >= (1 << 24);
         // The terminal names the attributes it cannot show with colours;
         // 16 there is dim. A terminal without dim at all keeps light grey
         // (asking for dim costs nothing there), since its bold may not
@@ -95,7 +154,7 @@ struct CursesTerminal::State {
                 }
                 const TerminalColour colour =
                     terminalColourFor(cell.fg, cell.bg, sixteenColours, dimShows);
-                init_pair(pair, colour.foreground, colour.background);
+                initPair(pair, colour);
             }
         }
     }
@@ -214,18 +273,55 @@ struct CursesTerminal::State {
         paint();
     }
 
-    void followSize() {
+    // The terminal's size as rows and columns, within the bounds above.
+    static std::optional<std::pair<int, int>> boundedSize() {
         winsize size{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-            resizeterm(size.ws_row, size.ws_col);
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+            return std::nullopt;
         }
+        return std::pair{std::min<int>(size.ws_row, kLargestRows),
+                         std::min<int>(size.ws_col, kLargestColumns)};
+    }
+
+    static void boundStartingSize() {
+        if (const auto size = boundedSize()) {
+            setenv("LINES", std::to_string(size->first).c_str(), 1);
+            setenv("COLUMNS", std::to_string(size->second).c_str(), 1);
+        }
+    }
+
+    static void takeSize() {
+        if (const auto size = boundedSize()) {
+            resizeterm(size->first, size->second);
+        }
+    }
+
+    void followSize() {
+        takeSize();
         repaintAll();
     }
 
     void suspend() {
-        endwin();
+        {
+            const TerminalStopsHeld held;
+            endwin();
+            streams.giveBack();
+        }
         SignalWatch::stopSelf();
+        streams.take();
         followSize();  // the size may have changed meanwhile
+    }
+
+    // Leaves full-screen mode; the streams' flags are given back separately.
+    void closeScreen() {
+        if (open) {
+            curs_set(1);
+            endwin();
+            SignalWatch::disarmCrashRestore();
+            delscreen(screen);
+            screen = nullptr;
+            open = false;
+        }
     }
 
     // Answers the signals that arrived; throws for those that end the game.
@@ -308,6 +404,10 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     checkTerminal();
     state_->unicode = localeIsUtf8();
     tcgetattr(STDIN_FILENO, &state_->shellModes);
+    state_->streams.take();
+    // Curses starts at the size its LINES and COLUMNS give, before what the
+    // terminal claims, so they carry the terminal's size, bounded.
+    State::boundStartingSize();
     state_->screen = newterm(nullptr, stdout, stdin);
     if (state_->screen == nullptr) {
         throw TerminalUnavailable("the terminal cannot be set up");
@@ -324,7 +424,7 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     state_->initColours();
     state_->reverseFills = state_->reverseShowsColours();
     SignalWatch::armCrashRestore(capability("sgr0") + capability("cnorm") + capability("rmcup"),
-                                 state_->shellModes);
+                                 state_->shellModes, state_->streams.found());
     erase();
     refresh();
 }
@@ -343,27 +443,22 @@ void CursesTerminal::closeLeaving(const Frame& frame) {
                     terminalColourFor(fg, bg, s.sixteenColours, s.dimShows);
                 return reset + (colour.bold ? capability("bold") : "") +
                        (colour.dim ? capability("dim") : "") +
-                       capability("setaf", colour.foreground) +
-                       capability("setab", colour.background);
+                       capability("setaf", s.colourNumber(colour.foreground)) +
+                       capability("setab", s.colourNumber(colour.background));
             },
         .reset = reset,
     };
     const std::string text =
         capability("clear") + frameText(frame, s.unicode, s.colours ? &codes : nullptr);
-    close();
+    state_->closeScreen();
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
+    state_->streams.giveBack();
 }
 
 void CursesTerminal::close() {
-    if (state_->open) {
-        curs_set(1);
-        endwin();
-        SignalWatch::disarmCrashRestore();
-        delscreen(state_->screen);
-        state_->screen = nullptr;
-        state_->open = false;
-    }
+    state_->closeScreen();
+    state_->streams.giveBack();
 }
 
 void CursesTerminal::present(const Frame& frame) {

@@ -15,13 +15,25 @@ namespace {
 
 // Signals answered by the key reader.
 constexpr std::array kWatched{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-// Signals that end the program at once; the terminal is put back first.
-// SIGQUIT (Ctrl-\) is among them: it asks for a core dump, as a crash does.
-constexpr std::array kCrashes{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-// Signals a caller may have set to be ignored (nohup, a background job):
-// they stay ignored.
+// Every other signal whose default action ends the program: it ends the
+// program at once, by the signal itself, once the terminal is put back.
+// Crashes and SIGQUIT (Ctrl-\) ask for a core dump; the rest the game has no
+// use for, whoever sends them. The real-time signals join them at run time.
+constexpr std::array kEndings{
+    SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
+    SIGXFSZ,   SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Signals a caller may have set to be ignored (nohup, a background job, a
+// parent that ignores SIGPIPE) stay ignored; only the game's own answers to
+// resizing and suspending are always installed.
 bool keepsIgnored(int signal) {
-    return signal == SIGINT || signal == SIGHUP || signal == SIGTERM || signal == SIGQUIT;
+    return signal != SIGWINCH && signal != SIGTSTP && signal != SIGCONT;
 }
 
 int gPipe[2] = {-1, -1};
@@ -32,6 +44,7 @@ volatile std::sig_atomic_t gCrashArmed = 0;
 char gCrashOutput[512];
 std::size_t gCrashOutputLength = 0;
 termios gCrashModes;
+StreamFlags gCrashStreamFlags{-1, -1};
 
 void onWatched(int signal) {
     const int savedErrno = errno;
@@ -54,6 +67,7 @@ void onCrash(int signal) {
             done += static_cast<std::size_t>(n);
         }
         tcsetattr(STDIN_FILENO, TCSANOW, &gCrashModes);
+        setStreamFlags(gCrashStreamFlags);
     }
     // The handler was installed to reset itself: the signal, raised again,
     // now ends the program as it would have without us.
@@ -82,6 +96,19 @@ void setFlags(int fd, int fdFlags, int statusFlags) {
 
 }  // namespace
 
+StreamFlags streamFlags() {
+    return {fcntl(STDIN_FILENO, F_GETFL), fcntl(STDOUT_FILENO, F_GETFL)};
+}
+
+void setStreamFlags(const StreamFlags& flags) {
+    constexpr std::array kStreams{STDIN_FILENO, STDOUT_FILENO};
+    for (std::size_t i = 0; i < kStreams.size(); ++i) {
+        if (flags[i] >= 0) {
+            fcntl(kStreams[i], F_SETFL, flags[i]);
+        }
+    }
+}
+
 SignalWatch::SignalWatch() {
     if (pipe(gPipe) != 0) {
         throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
@@ -92,7 +119,10 @@ SignalWatch::SignalWatch() {
     for (int signal : kWatched) {
         install(signal, onWatched, SA_RESTART);
     }
-    for (int signal : kCrashes) {
+    for (int signal : kEndings) {
+        install(signal, onCrash, static_cast<int>(SA_RESETHAND));
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
         install(signal, onCrash, static_cast<int>(SA_RESETHAND));
     }
 }
@@ -127,8 +157,10 @@ std::vector<int> SignalWatch::take() {
     return signals;
 }
 
-void SignalWatch::armCrashRestore(std::string_view output, const termios& modes) {
+void SignalWatch::armCrashRestore(std::string_view output, const termios& modes,
+                                  const StreamFlags& flags) {
     gCrashArmed = 0;
+    gCrashStreamFlags = flags;
     gCrashOutputLength = std::min(output.size(), sizeof gCrashOutput);
     std::memcpy(gCrashOutput, output.data(), gCrashOutputLength);
     gCrashModes = modes;
@@ -147,6 +179,17 @@ void SignalWatch::stopSelf() {
     sigaction(SIGTSTP, &stop, &previous);
     std::raise(SIGTSTP);  // stops here until continued (unless nobody could continue us)
     sigaction(SIGTSTP, &previous, nullptr);
+}
+
+TerminalStopsHeld::TerminalStopsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &stops, &previous_);
+}
+
+TerminalStopsHeld::~TerminalStopsHeld() {
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace wyrm

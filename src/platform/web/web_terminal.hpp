@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal.hpp"
+
+namespace wyrm {
+
+// The browser page as a terminal. The page (web/page.js) draws the cells on
+// a canvas, queues the keys the player types and keeps the time; the game's
+// blocking waits suspend the WebAssembly stack until the page answers, so the
+// game runs unchanged on the browser's single thread.
+class WebTerminal : public Terminal {
+  public:
+    void present(const Frame& frame) override;
+    // Also hands the screen's text to the page for screen readers: once per
+    // wait for the player, not once per animation frame.
+    std::string readKey() override;
+    void pause(std::chrono::milliseconds duration) override;
+
+    // After the farewell: offers a new game and waits until the player asks
+    // for one. Keys typed meanwhile are dropped.
+    void waitForNewGame();
+
+  private:
+    // One cell as the page reads it: the Unicode character in the low 16
+    // bits, the foreground in the next 4, the background in the 4 above.
+    std::array<std::uint32_t, std::size_t{kRows} * std::size_t{kColumns}> cells_{};
+    std::string text_;  // the last frame's text, for screen readers
+};
+
+}  // namespace wyrm

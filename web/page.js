@@ -1,0 +1,311 @@
+// Wyrmdelve's web page: draws the game's 80x25 text screen on a canvas,
+// hands the player's keys to the game and keeps its time. The game itself
+// (wyrmdelve.js + wyrmdelve.wasm) calls `present`, `nextKey`, `sleep`,
+// `speak` and `offerNewGame` on the object given to it at start.
+'use strict';
+
+(() => {
+  const COLUMNS = 80;
+  const ROWS = 25;
+  // One cell at the smallest scale: the PC's 8x16 text-mode character box.
+  const CELL_WIDTH = 8;
+  const CELL_HEIGHT = 16;
+  // How long the screen must stay unchanged before it is read out (ms).
+  const SPEAKING_PAUSE = 300;
+
+  // The 16 PC text colours (the CGA palette), by the game's colour number.
+  const PALETTE = [
+    '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
+  ];
+
+  // ---- Keys: the same key texts as on a terminal. A key that produces a
+  // character is its code (Enter 13, Escape 27, Backspace 8); a key that
+  // produces none is 256 plus its PC scan code.
+  const CHARACTER_KEYS = { Enter: 13, Escape: 27, Backspace: 8 };
+  const SCAN_CODES = {
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
+    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    F11: 133, F12: 134,
+  };
+
+  // The game's code for a key event, or null for a key that is not the game's.
+  // Keys held with Ctrl, Alt or Meta are the browser's and the system's
+  // (Ctrl-R, Ctrl-W, Alt-Left...); AltGr, which types characters, is not.
+  function keyCodeFor(event) {
+    if (event.isComposing) return null;
+    const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
+    if (!altGraph && (event.ctrlKey || event.altKey || event.metaKey)) return null;
+    if (Object.hasOwn(CHARACTER_KEYS, event.key)) return CHARACTER_KEYS[event.key];
+    if (Object.hasOwn(SCAN_CODES, event.key)) return 256 + SCAN_CODES[event.key];
+    if (event.key.length === 1) {
+      const code = event.key.charCodeAt(0);
+      if (code >= 32 && code <= 126) return code;
+    }
+    return null;  // Tab keeps moving the focus; other characters are no key of the game
+  }
+
+  // The function keys reach the game (which ignores them) and still do what
+  // the browser does with them: F5 reloads, F11 goes full screen, F12 opens
+  // the developer tools.
+  function leftToBrowser(event) {
+    return /^F[0-9]+$/.test(event.key);
+  }
+
+  // ---- The screen.
+  const LIGHT_SHADE = 0x2591;
+  const MEDIUM_SHADE = 0x2592;
+  const DARK_SHADE = 0x2593;
+  const CROSS = 0x253c;
+  const FULL_BLOCK = 0x2588;
+
+  // Which dots of a shade are in the foreground colour, on a 4x2 repeat.
+  const SHADE_DOTS = {
+    [LIGHT_SHADE]: (x, y) => (x + 2 * (y % 2)) % 4 === 0,
+    [MEDIUM_SHADE]: (x, y) => (x + y) % 2 === 0,
+    [DARK_SHADE]: (x, y) => (x + 2 * (y % 2)) % 4 !== 2,
+  };
+
+  const character = (cell) => cell & 0xffff;
+  const foreground = (cell) => (cell >>> 16) & 0x0f;
+  const background = (cell) => (cell >>> 20) & 0x0f;
+
+  // Draws the cells at a whole number of device pixels per dot, so every
+  // cell starts and ends on a device pixel: the block and shade characters
+  // are drawn as rectangles that meet their neighbours without a seam.
+  class Renderer {
+    constructor(canvas) {
+      this.canvas = canvas;
+      this.context = canvas.getContext('2d', { alpha: false });
+      this.cells = new Uint32Array(COLUMNS * ROWS).fill(0x00070020);
+      this.drawn = new Uint32Array(COLUMNS * ROWS);
+      this.cursor = { row: 1, column: 1, visible: false };
+      this.drawnCursor = -1;
+      this.scale = 0;
+      this.tiles = new Map();
+    }
+
+    // Picks the largest whole scale at which the screen fits the space left.
+    // Where even the smallest does not fit (a small phone), the screen is
+    // shrunk smoothly instead: readable beats crisp there.
+    fit(width, height) {
+      const ratio = window.devicePixelRatio || 1;
+      const fits = Math.min(
+        (width * ratio) / (COLUMNS * CELL_WIDTH), (height * ratio) / (ROWS * CELL_HEIGHT));
+      const scale = Math.max(1, Math.floor(fits));
+      const shown = Math.min(scale, fits);
+      this.canvas.style.width = `${(COLUMNS * CELL_WIDTH * shown) / ratio}px`;
+      this.canvas.style.height = `${(ROWS * CELL_HEIGHT * shown) / ratio}px`;
+      this.canvas.style.imageRendering = shown < scale ? 'auto' : 'pixelated';
+      if (scale === this.scale && ratio === this.ratio) return;
+      this.scale = scale;
+      this.ratio = ratio;
+      this.canvas.width = COLUMNS * CELL_WIDTH * scale;
+      this.canvas.height = ROWS * CELL_HEIGHT * scale;
+      this.tiles.clear();
+      this.font = this.fontFor(scale);
+      this.drawn.fill(0xffffffff);
+      this.draw();
+    }
+
+    // The largest monospace font whose characters fit the cell.
+    fontFor(scale) {
+      const family = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace';
+      this.context.font = `100px ${family}`;
+      const width = this.context.measureText('M').width / 100;
+      const size = Math.min(CELL_HEIGHT * scale * 0.9, (CELL_WIDTH * scale) / width);
+      return `${Math.floor(size)}px ${family}`;
+    }
+
+    show(cells, row, column, visible) {
+      this.cells.set(cells);
+      this.cursor = { row, column: Math.min(column, COLUMNS), visible };
+      this.draw();
+    }
+
+    draw() {
+      const cursorAt = this.cursor.visible
+        ? (this.cursor.row - 1) * COLUMNS + (this.cursor.column - 1) : -1;
+      for (let i = 0; i < this.cells.length; ++i) {
+        if (this.cells[i] !== this.drawn[i] || i === cursorAt || i === this.drawnCursor) {
+          this.drawCell(i, i === cursorAt);
+        }
+      }
+      this.drawnCursor = cursorAt;
+    }
+
+    drawCell(index, withCursor) {
+      const cell = this.cells[index];
+      const width = CELL_WIDTH * this.scale;
+      const height = CELL_HEIGHT * this.scale;
+      const x = (index % COLUMNS) * width;
+      const y = Math.floor(index / COLUMNS) * height;
+      this.context.drawImage(this.tile(cell), x, y);
+      this.drawn[index] = cell;
+      if (withCursor) {
+        // The line reader's cursor: an underline, as on a PC.
+        this.context.fillStyle = PALETTE[foreground(cell)];
+        this.context.fillRect(x, y + height - 2 * this.scale, width, 2 * this.scale);
+        this.drawn[index] = 0xffffffff;
+      }
+    }
+
+    // One cell's picture, drawn once per character and colours and kept.
+    tile(cell) {
+      let tile = this.tiles.get(cell);
+      if (tile) return tile;
+      const s = this.scale;
+      tile = document.createElement('canvas');
+      tile.width = CELL_WIDTH * s;
+      tile.height = CELL_HEIGHT * s;
+      const g = tile.getContext('2d', { alpha: false });
+      const ch = character(cell);
+      const fg = PALETTE[foreground(cell)];
+      g.fillStyle = PALETTE[background(cell)];
+      g.fillRect(0, 0, tile.width, tile.height);
+      g.fillStyle = fg;
+      if (ch === FULL_BLOCK) {
+        g.fillRect(0, 0, tile.width, tile.height);
+      } else if (Object.hasOwn(SHADE_DOTS, ch)) {
+        const dot = SHADE_DOTS[ch];
+        for (let dy = 0; dy < CELL_HEIGHT; ++dy) {
+          for (let dx = 0; dx < CELL_WIDTH; ++dx) {
+            if (dot(dx, dy)) g.fillRect(dx * s, dy * s, s, s);
+          }
+        }
+      } else if (ch === CROSS) {
+        // Lines through the middle that reach every edge, so crosses join.
+        g.fillRect(3 * s, 0, s, tile.height);
+        g.fillRect(0, 7 * s, tile.width, s);
+      } else if (ch !== 0x20) {
+        g.font = this.font;
+        g.textAlign = 'center';
+        g.textBaseline = 'middle';
+        g.fillText(String.fromCodePoint(ch), tile.width / 2, tile.height / 2 + s);
+      }
+      this.tiles.set(cell, tile);
+      return tile;
+    }
+
+    rowText(row) {
+      let text = '';
+      for (let column = 0; column < COLUMNS; ++column) {
+        text += String.fromCodePoint(character(this.cells[(row - 1) * COLUMNS + column]));
+      }
+      return text;
+    }
+
+    cellAt(row, column) {
+      return this.cells[(row - 1) * COLUMNS + (column - 1)];
+    }
+  }
+
+  // ---- The page.
+  function start() {
+    const canvas = document.getElementById('screen');
+    const playAgain = document.getElementById('play-again');
+    const loading = document.getElementById('loading');
+    const screenText = document.getElementById('screen-text');
+    const header = document.querySelector('header');
+    const renderer = new Renderer(canvas);
+
+    const fit = () => renderer.fit(document.documentElement.clientWidth,
+      window.innerHeight - header.offsetHeight);
+    window.addEventListener('resize', fit);
+    fit();
+
+    // Keys typed while the game is busy (drawing, pausing) wait here in order.
+    const keys = [];
+    let keyWaiter = null;
+    let playing = true;  // false while the farewell offers a new game
+    let presents = 0;
+    let firstFrameAt = null;
+    let spoken = '';
+    let speakSoon = null;
+
+    canvas.addEventListener('keydown', (event) => {
+      const code = keyCodeFor(event);
+      if (code === null) return;
+      if (!leftToBrowser(event)) event.preventDefault();
+      if (!playing) return;
+      if (keyWaiter) {
+        const wake = keyWaiter;
+        keyWaiter = null;
+        wake(code);
+      } else {
+        keys.push(code);
+      }
+    });
+    // A click anywhere but on a control gives the keys back to the game.
+    document.addEventListener('click', (event) => {
+      if (!event.target.closest('button, a')) canvas.focus();
+    });
+
+    const page = {
+      present(cells, row, column, visible) {
+        renderer.show(cells, row, column, visible);
+        ++presents;
+        if (firstFrameAt === null) {
+          firstFrameAt = performance.now();
+          loading.hidden = true;
+        }
+      },
+      // The screen's text, given each time the game waits for the player.
+      // It is read out once the player pauses, not after every typed letter.
+      speak(text) {
+        clearTimeout(speakSoon);
+        speakSoon = setTimeout(() => {
+          if (text !== spoken) {
+            spoken = text;
+            screenText.textContent = text;
+          }
+        }, SPEAKING_PAUSE);
+      },
+      nextKey() {
+        if (keys.length > 0) return Promise.resolve(keys.shift());
+        return new Promise((resolve) => { keyWaiter = resolve; });
+      },
+      sleep(milliseconds) {
+        return new Promise((resolve) => { setTimeout(resolve, milliseconds); });
+      },
+      offerNewGame() {
+        playing = false;
+        keys.length = 0;
+        playAgain.hidden = false;
+        playAgain.focus();
+        return new Promise((resolve) => {
+          playAgain.addEventListener('click', () => {
+            playAgain.hidden = true;
+            playing = true;
+            canvas.focus();
+            resolve();
+          }, { once: true });
+        });
+      },
+    };
+
+    // What the browser tests read: the cells as the game drew them.
+    window.wyrmdelve = {
+      rowText: (row) => renderer.rowText(row),
+      fg: (row, column) => foreground(renderer.cellAt(row, column)),
+      bg: (row, column) => background(renderer.cellAt(row, column)),
+      screenText: () => Array.from({ length: ROWS }, (_, i) => renderer.rowText(i + 1)).join('\n'),
+      // True when the game waits for a key and none is queued.
+      idle: () => keyWaiter !== null && keys.length === 0,
+      newGameOffered: () => !playAgain.hidden,
+      presents: () => presents,
+      firstFrameAt: () => firstFrameAt,
+      scale: () => renderer.scale,
+      keyCodeFor,
+    };
+
+    canvas.focus();
+    startWyrmdelve({ page }).catch((error) => {
+      loading.hidden = false;
+      loading.textContent = `The game could not start: ${error}`;
+    });
+  }
+
+  window.addEventListener('load', start);
+})();
