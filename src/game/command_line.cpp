@@ -38,25 +38,6 @@ bool isOption(std::string_view argument) {
     return argument == "--help" || argument == "-h" || argument == "--version";
 }
 
-// An argument as it may be shown on the player's terminal: every byte
-// outside printable ASCII written as \xHH, so that an escape sequence in a
-// bad argument is named instead of acted on by the terminal.
-std::string shownSafely(std::string_view argument) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0x0F];
-        }
-    }
-    return shown;
-}
-
 CommandLineOutcome refusal(const std::string& complaint) {
     return {.action = CommandLineAction::PrintAndExit,
             .text = "wyrmdelve: " + complaint + "\n",
@@ -148,6 +129,22 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
 }
 
 }  // namespace
+
+std::string shownSafely(std::string_view argument) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0x0F];
+        }
+    }
+    return shown;
+}
 
 CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) {
     if (arguments.empty()) {

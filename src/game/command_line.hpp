@@ -32,6 +32,11 @@ struct CommandLineOutcome {
     PlayOptions play{};  // when the game starts
 };
 
+// A text as it may be shown on the player's terminal: every byte outside
+// printable ASCII written as \xHH, so that an escape sequence in a bad
+// argument (or a file name) is named instead of acted on by the terminal.
+[[nodiscard]] std::string shownSafely(std::string_view text);
+
 // The usage text, ending with a newline.
 [[nodiscard]] std::string usageText();
 

@@ -17,13 +17,13 @@ int main(int argc, char** argv) {
     try {
         session.emplace(options);
     } catch (const wyrm::SessionProblem& problem) {
-        std::fprintf(stderr, "wyrmdelve: %s\n", problem.what());
+        std::fprintf(stderr, "wyrmdelve: %s\n", wyrm::shownSafely(problem.what()).c_str());
         return 1;
     }
     if (options.verify) {
         const wyrm::Verdict verdict = session->verify();
         std::fprintf(verdict.status == 0 ? stdout : stderr, "wyrmdelve: %s\n",
-                     verdict.line.c_str());
+                     wyrm::shownSafely(verdict.line).c_str());
         return verdict.status;
     }
     std::optional<wyrm::CursesTerminal> terminal;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         terminal->close();
     }
     if (!end.problem.empty()) {
-        std::fprintf(stderr, "wyrmdelve: %s\n", end.problem.c_str());
+        std::fprintf(stderr, "wyrmdelve: %s\n", wyrm::shownSafely(end.problem).c_str());
     }
     return end.status;
 }
