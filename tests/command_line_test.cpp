@@ -71,6 +71,70 @@ TEST(CommandLine, AnythingElseIsRefusedWithTheUsageOnStandardError) {
     }
 }
 
+TEST(CommandLine, TheOptionsOfAGameStartIt) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        PlayOptions play;
+    };
+    const Case cases[] = {
+        {{"--seed", "0"}, {.seed = 0}},
+        {{"--seed", "18446744073709551615"}, {.seed = 18446744073709551615ULL}},
+        {{"--seed=42"}, {.seed = 42}},
+        {{"--record", "game.rec"}, {.recordTo = "game.rec"}},
+        {{"--record=game.rec", "--force", "--seed", "7"},
+         {.seed = 7, .recordTo = "game.rec", .force = true}},
+        {{"--replay", "game.rec"}, {.replayFrom = "game.rec"}},
+        {{"--verify", "--replay", "--force"}, {.replayFrom = "--force", .verify = true}},
+    };
+    for (const Case& c : cases) {
+        const CommandLineOutcome outcome = readCommandLine(c.arguments);
+        const std::string shown(c.arguments.front());
+        ASSERT_EQ(outcome.action, CommandLineAction::Play) << shown << outcome.text;
+        EXPECT_EQ(outcome.play.seed, c.play.seed) << shown;
+        EXPECT_EQ(outcome.play.recordTo, c.play.recordTo) << shown;
+        EXPECT_EQ(outcome.play.force, c.play.force) << shown;
+        EXPECT_EQ(outcome.play.replayFrom, c.play.replayFrom) << shown;
+        EXPECT_EQ(outcome.play.verify, c.play.verify) << shown;
+    }
+}
+
+TEST(CommandLine, ABadValueOrCombinationIsOneLineOnStandardError) {
+    const std::string seedRule = "the seed must be a whole number from 0 to 18446744073709551615";
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {{"--seed", "x"}, seedRule + ", not 'x'"},
+        {{"--seed", "-1"}, seedRule + ", not '-1'"},
+        {{"--seed", "+1"}, seedRule + ", not '+1'"},
+        {{"--seed", "99999999999999999999"}, seedRule + ", not '99999999999999999999'"},
+        {{"--seed", ""}, seedRule + ", not ''"},
+        {{"--seed", "\x1b[2J"}, seedRule + ", not '\\x1b[2J'"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay"}, "--replay needs a value"},
+        {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+        {{"--force"}, "--force goes with --record"},
+        {{"--verify"}, "--verify goes with --replay"},
+        {{"--replay", "a", "--seed", "1"},
+         "--replay plays the recording's own seed and keys; it takes no --seed or --record"},
+        {{"--replay", "a", "--record", "b"},
+         "--replay plays the recording's own seed and keys; it takes no --seed or --record"},
+        {{"--seed", "1", "--help"}, "unexpected extra argument '--help'"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineOutcome outcome = readCommandLine(c.arguments);
+        const std::string shown(c.arguments.front());
+        EXPECT_EQ(outcome.action, CommandLineAction::PrintAndExit) << shown;
+        EXPECT_EQ(outcome.stream, OutputStream::Error) << shown;
+        EXPECT_EQ(outcome.status, 2) << shown;
+        EXPECT_EQ(outcome.text, "wyrmdelve: " + c.complaint + "\n") << shown;
+    }
+    const CommandLineOutcome unknown = read({"--seed", "1", "--bogus"});
+    EXPECT_EQ(unknown.text, "wyrmdelve: unrecognised argument '--bogus'\n" + usageText());
+}
+
 // A bad argument reaches the player's terminal in the complaint: its escape
 // sequences and other bytes outside printable ASCII are named, not sent.
 TEST(CommandLine, TheComplaintShowsUnprintableBytesEscaped) {

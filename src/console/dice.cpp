@@ -29,11 +29,21 @@ double systemSecondsSinceMidnight() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-Dice::Dice(ClockSource clock) : clock_(std::move(clock)) {}
+Dice::Dice(ClockSource clock)
+    : reseedValue_([clock = std::move(clock)] {
+          return static_cast<std::uint64_t>(std::floor(clock() * kTicksPerSecond));
+      }) {}
+
+Dice::Dice(DiceSeed seed)
+    : reseedValue_([seed = seed.value, reseeds = std::uint64_t{0}]() mutable {
+          // Each re-seed takes a fresh value, as the clock of a slow player
+          // would give one; the seed's bits are spread before they meet the
+          // count, so neighbouring seeds give unrelated games.
+          return mix(mix(seed) + ++reseeds);
+      }) {}
 
 void Dice::reseedDice() {
-    const auto tick = static_cast<std::uint64_t>(std::floor(clock_() * kTicksPerSecond));
-    key_ = mix(tick);
+    key_ = mix(reseedValue_());
 }
 
 int Dice::drawDie(int n, int base) {

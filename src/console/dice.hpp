@@ -9,11 +9,19 @@ namespace wyrm {
 using ClockSource = std::function<double()>;
 [[nodiscard]] double systemSecondsSinceMidnight();
 
+// A number a player names (--seed) so that the same keys give the same game:
+// the re-seeds then take their values from a stream derived from it instead
+// of the clock, on any machine and at any speed of typing.
+struct DiceSeed {
+    std::uint64_t value = 0;
+};
+
 // The one random generator of the game. Every roll re-seeds it from the
 // time of day first; creation alone draws several values after one re-seed.
 class Dice {
   public:
     explicit Dice(ClockSource clock = systemSecondsSinceMidnight);
+    explicit Dice(DiceSeed seed);
     virtual ~Dice() = default;
     Dice(const Dice&) = delete;
     Dice& operator=(const Dice&) = delete;
@@ -28,7 +36,9 @@ class Dice {
     int rollDie(int n, int base);
 
   private:
-    ClockSource clock_;
+    // The value each re-seed mixes in: the clock tick, or the next value of
+    // the seeded stream.
+    std::function<std::uint64_t()> reseedValue_;
     std::uint64_t key_ = 0x9E3779B97F4A7C15ULL;  // replaced by each re-seed
     std::uint64_t counter_ = 0;                  // advances with every draw
 };

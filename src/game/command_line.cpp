@@ -1,7 +1,9 @@
 #include "game/command_line.hpp"
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <variant>
 #include <vector>
 
 #include "version.hpp"
@@ -10,12 +12,22 @@ namespace wyrm {
 
 std::string usageText() {
     return "Usage: wyrmdelve [-h | --help | --version]\n"
+           "       wyrmdelve [--seed N] [--record FILE [--force]]\n"
+           "       wyrmdelve --replay FILE [--verify]\n"
            "\n"
            "Wyrmdelve, a single-player text role-playing game for an 80x25 colour terminal.\n"
            "Without an option the game starts; press Q at any place or in a fight to quit.\n"
            "\n"
-           "  -h, --help     print this help and exit\n"
-           "      --version  print the version and exit\n"
+           "  -h, --help       print this help and exit\n"
+           "      --version    print the version and exit\n"
+           "      --seed N     roll the dice from N (0 to 18446744073709551615): the same\n"
+           "                   seed and the same keys give the same game\n"
+           "      --record FILE  write every key of the game to FILE, to share or replay\n"
+           "      --force      let --record replace an existing FILE\n"
+           "      --replay FILE  play a recorded game back at its pace: space pauses,\n"
+           "                   + and - change the speed, Q stops\n"
+           "      --verify     with --replay: no terminal, full speed; exit 0 when the\n"
+           "                   game plays out as recorded, 1 (and why) when not\n"
            "\n"
            "See wyrmdelve(6) for the keys and the goal of the game.\n";
 }
@@ -26,9 +38,98 @@ bool isOption(std::string_view argument) {
     return argument == "--help" || argument == "-h" || argument == "--version";
 }
 
-// An argument as it may be shown on the player's terminal: every byte
-// outside printable ASCII written as \xHH, so that an escape sequence in a
-// bad argument is named instead of acted on by the terminal.
+CommandLineOutcome refusal(const std::string& complaint) {
+    return {.action = CommandLineAction::PrintAndExit,
+            .text = "wyrmdelve: " + complaint + "\n",
+            .stream = OutputStream::Error,
+            .status = 2};
+}
+
+std::optional<std::uint64_t> seedOf(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// What is wrong with the options of a game. An argument that is no option
+// at all is answered with the usage too.
+struct Complaint {
+    std::string text;
+    bool withUsage = false;
+};
+
+// Reads the options of a game; a complaint when they make no sense.
+std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string_view> arguments) {
+    PlayOptions play;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const bool takesValue = name == "--seed" || name == "--record" || name == "--replay";
+        std::optional<std::string_view> value;
+        if (takesValue && equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (takesValue && i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else if (takesValue) {
+            return Complaint{std::string(name) + " needs a value"};
+        }
+        const auto twice = [&](bool given) -> std::optional<std::string> {
+            if (given) {
+                return std::string(name) + " is given twice";
+            }
+            return std::nullopt;
+        };
+        std::optional<std::string> fault;
+        if (name == "--seed") {
+            fault = twice(play.seed.has_value());
+            play.seed = seedOf(*value);
+            if (!fault && !play.seed) {
+                fault = "the seed must be a whole number from 0 to 18446744073709551615, not '" +
+                        shownSafely(*value) + "'";
+            }
+        } else if (name == "--record") {
+            fault = twice(play.recordTo.has_value());
+            play.recordTo = std::string(*value);
+        } else if (name == "--replay") {
+            fault = twice(play.replayFrom.has_value());
+            play.replayFrom = std::string(*value);
+        } else if (argument == "--force") {
+            fault = twice(play.force);
+            play.force = true;
+        } else if (argument == "--verify") {
+            fault = twice(play.verify);
+            play.verify = true;
+        } else if (isOption(argument)) {
+            fault = "unexpected extra argument '" + shownSafely(argument) + "'";
+        } else {
+            return Complaint{"unrecognised argument '" + shownSafely(argument) + "'", true};
+        }
+        if (fault) {
+            return Complaint{*fault};
+        }
+    }
+    if (play.force && !play.recordTo) {
+        return Complaint{"--force goes with --record"};
+    }
+    if (play.verify && !play.replayFrom) {
+        return Complaint{"--verify goes with --replay"};
+    }
+    if (play.replayFrom && (play.seed || play.recordTo)) {
+        return Complaint{
+            "--replay plays the recording's own seed and keys; it takes no --seed or --record"};
+    }
+    return play;
+}
+
+}  // namespace
+
 std::string shownSafely(std::string_view argument) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string shown;
@@ -45,35 +146,41 @@ std::string shownSafely(std::string_view argument) {
     return shown;
 }
 
-}  // namespace
-
 CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) {
     if (arguments.empty()) {
         return {};
     }
+    const std::string_view first = arguments.front();
     if (arguments.size() == 1) {
-        const std::string_view only = arguments.front();
-        if (only == "--help" || only == "-h") {
+        if (first == "--help" || first == "-h") {
             return {.action = CommandLineAction::PrintAndExit, .text = usageText()};
         }
-        if (only == "--version") {
+        if (first == "--version") {
             return {.action = CommandLineAction::PrintAndExit,
                     .text = "wyrmdelve " + std::string(kVersion) + "\n"};
         }
     }
-    // Name the argument at fault: the first one, unless it is an option that
-    // only went wrong by having company.
-    const bool extra = isOption(arguments.front());
-    const std::string_view culprit = extra ? arguments[1] : arguments.front();
-    const std::string complaint =
-        extra ? "wyrmdelve: unexpected extra argument '" : "wyrmdelve: unrecognised argument '";
-    return {.action = CommandLineAction::PrintAndExit,
-            .text = complaint + shownSafely(culprit) + "'\n" + usageText(),
-            .stream = OutputStream::Error,
-            .status = 2};
+    if (isOption(first)) {
+        // Help and version go alone: name the company.
+        CommandLineOutcome outcome =
+            refusal("unexpected extra argument '" + shownSafely(arguments[1]) + "'");
+        outcome.text += usageText();
+        return outcome;
+    }
+    auto play = readPlayOptions(arguments);
+    if (const auto* complaint = std::get_if<Complaint>(&play)) {
+        CommandLineOutcome outcome = refusal(complaint->text);
+        if (complaint->withUsage) {
+            outcome.text += usageText();
+        }
+        return outcome;
+    }
+    CommandLineOutcome outcome;
+    outcome.play = std::get<PlayOptions>(play);
+    return outcome;
 }
 
-std::optional<int> answerCommandLine(int argc, const char* const* argv) {
+std::optional<int> answerCommandLine(int argc, const char* const* argv, PlayOptions& play) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
@@ -81,6 +188,7 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv) {
     const CommandLineOutcome outcome = readCommandLine(arguments);
     switch (outcome.action) {
         case CommandLineAction::Play:
+            play = outcome.play;
             return std::nullopt;
         case CommandLineAction::PrintAndExit:
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,25 +15,44 @@ enum class CommandLineAction { Play, PrintAndExit };
 
 enum class OutputStream { Standard, Error };
 
+// How the game is to be played: the options that start it.
+struct PlayOptions {
+    std::optional<std::uint64_t> seed{};      // --seed N: the dice follow N
+    std::optional<std::string> recordTo{};    // --record FILE
+    bool force = false;                       // --force: an existing FILE is replaced
+    std::optional<std::string> replayFrom{};  // --replay FILE
+    bool verify = false;                      // --verify: replay headless and check it
+};
+
 struct CommandLineOutcome {
     CommandLineAction action = CommandLineAction::Play;
     std::string text;  // what to print when the game does not start
     OutputStream stream = OutputStream::Standard;
     int status = 0;
+    PlayOptions play{};  // when the game starts
 };
+
+// A text as it may be shown on the player's terminal: every byte outside
+// printable ASCII written as \xHH, so that an escape sequence in a bad
+// argument (or a file name) is named instead of acted on by the terminal.
+[[nodiscard]] std::string shownSafely(std::string_view text);
 
 // The usage text, ending with a newline.
 [[nodiscard]] std::string usageText();
 
-// Decides from the arguments after the program name. No argument plays;
+// Decides from the arguments after the program name. No argument, or the
+// options of a game (--seed, --record, --force, --replay, --verify), plays;
 // exactly one of --help, -h or --version prints on standard output with
-// status 0; anything else prints a complaint and the usage on standard error
-// with status 2.
+// status 0. A bad value or combination of the game's options prints one
+// line on standard error with status 2; anything else prints a complaint and
+// the usage there, with status 2.
 [[nodiscard]] CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments);
 
 // The program entry's side: reads argv, prints the text if there is one and
-// gives the exit status; nothing when the game is to start. A text that
-// cannot be written (standard output closed or full) ends with status 1.
-[[nodiscard]] std::optional<int> answerCommandLine(int argc, const char* const* argv);
+// gives the exit status; nothing when the game is to start, with its options
+// in `play`. A text that cannot be written (standard output closed or full)
+// ends with status 1.
+[[nodiscard]] std::optional<int> answerCommandLine(int argc, const char* const* argv,
+                                                   PlayOptions& play);
 
 }  // namespace wyrm

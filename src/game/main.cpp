@@ -1,53 +1,48 @@
 // Wyrmdelve: the program entry.
 #include <cstdio>
-#include <exception>
 #include <optional>
 
 #include "game/command_line.hpp"
-#include "game/flow.hpp"
+#include "game/session.hpp"
 #include "platform/curses/curses_terminal.hpp"
-#include "state/game.hpp"
-
-namespace {
-
-// Plays one game on the terminal; returns the exit status.
-int play(wyrm::CursesTerminal& terminal) {
-    using namespace wyrm;
-    Console console(terminal);
-    Dice dice;
-    Game game{.console = console, .dice = dice};
-    int status = 0;
-    try {
-        runGame(game);
-    } catch (const GameEnded&) {
-        status = 0;
-    } catch (const InputClosed&) {
-        status = 1;
-    } catch (const EndRequested& request) {
-        status = 128 + request.signal();
-    }
-    if (status == 0) {
-        // The farewell stays on the player's terminal after the program ends.
-        terminal.closeLeaving(console.screen().frame());
-    } else {
-        terminal.close();
-    }
-    return status;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-    // --help and --version answer before the terminal is touched.
-    if (const auto status = wyrm::answerCommandLine(argc, argv)) {
+    // The options are answered, and any recording prepared, before the
+    // terminal is touched.
+    wyrm::PlayOptions options;
+    if (const auto status = wyrm::answerCommandLine(argc, argv, options)) {
         return *status;
+    }
+    std::optional<wyrm::Session> session;
+    try {
+        session.emplace(options);
+    } catch (const wyrm::SessionProblem& problem) {
+        std::fprintf(stderr, "wyrmdelve: %s\n", wyrm::shownSafely(problem.what()).c_str());
+        return 1;
+    }
+    if (options.verify) {
+        const wyrm::Verdict verdict = session->verify();
+        std::fprintf(verdict.status == 0 ? stdout : stderr, "wyrmdelve: %s\n",
+                     wyrm::shownSafely(verdict.line).c_str());
+        return verdict.status;
     }
     std::optional<wyrm::CursesTerminal> terminal;
     try {
         terminal.emplace();
     } catch (const wyrm::TerminalUnavailable& problem) {
+        session->abandon();
         std::fprintf(stderr, "wyrmdelve: %s\n", problem.what());
         return 1;
     }
-    return play(*terminal);
+    const wyrm::SessionEnd end = session->play(*terminal);
+    if (end.leave) {
+        // The farewell stays on the player's terminal after the program ends.
+        terminal->closeLeaving(*end.leave);
+    } else {
+        terminal->close();
+    }
+    if (!end.problem.empty()) {
+        std::fprintf(stderr, "wyrmdelve: %s\n", wyrm::shownSafely(end.problem).c_str());
+    }
+    return end.status;
 }

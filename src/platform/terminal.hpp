@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -63,6 +64,14 @@ class Terminal {
 
     // Lets time pass for an animation frame. Keys typed meanwhile stay queued.
     virtual void pause(std::chrono::milliseconds duration) = 0;
+
+    // Like readKey, but gives up after `limit` (a replay watches for the
+    // player's keys between its own). A backend with no player behind it
+    // lets the time pass and gives no key.
+    virtual std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) {
+        pause(limit);
+        return std::nullopt;
+    }
 };
 
 }  // namespace wyrm

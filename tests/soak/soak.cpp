@@ -1,10 +1,11 @@
 // Plays the whole game with random keys and random dice, game after game,
 // and checks after every key that the game's records and screen stay sound.
 //
-//   wyrmdelve_soak [keys] [seed]
+//   wyrmdelve_soak [keys] [seed] [recording]
 //
 // Ends with status 1 and the seed, the key count and the last keys on the
-// first broken rule, so a failure can be played again.
+// first broken rule, so a failure can be played again, and writes the
+// recording of the failing game (soak-failure.rec unless named).
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -18,10 +19,12 @@
 #include <vector>
 
 #include "game/flow.hpp"
+#include "platform/recording_terminal.hpp"
 #include "platform/terminal.hpp"
 #include "random_key_terminal.hpp"
 #include "state/game.hpp"
 #include "state/location_id.hpp"
+#include "version.hpp"
 #include "world/engine.hpp"
 
 namespace wyrm {
@@ -141,23 +144,24 @@ void playOneGame(Game& game, std::set<int>& visited) {
     }
 }
 
-std::string printable(const std::string& key) {
-    if (key.size() == 2 && key[0] == '\0') {
-        return "scan" + std::to_string(static_cast<unsigned char>(key[1]));
+// Keeps the recording of the game being played, to be written out when it
+// breaks a rule.
+class RecordingInMemory : public RecordingSink {
+  public:
+    void writeLine(std::string_view line) override { text += line; }
+    std::string text;
+};
+
+// Writes the recording of the failing game; a failure in CI can then be
+// watched at a desk with wyrmdelve --replay.
+void keepRecording(const std::string& text, const char* path) {
+    std::FILE* file = std::fopen(path, "w");
+    const bool written = file != nullptr && std::fputs(text.c_str(), file) >= 0;
+    if (file != nullptr && std::fclose(file) == 0 && written) {
+        std::fprintf(stderr, "  recording of the game: %s (wyrmdelve --replay %s)\n", path, path);
+    } else {
+        std::fprintf(stderr, "  the recording could not be written to %s\n", path);
     }
-    if (key == key::kEnter) {
-        return "Enter";
-    }
-    if (key == key::kBackspace) {
-        return "Backspace";
-    }
-    if (key == key::kEscape) {
-        return "Escape";
-    }
-    if (key == " ") {
-        return "Space";
-    }
-    return key;
 }
 
 }  // namespace
@@ -169,16 +173,21 @@ int main(int argc, char** argv) {
     const std::uint64_t seed =
         argc > 2 ? std::strtoull(argv[2], nullptr, 10)
                  : std::random_device{}() * 4294967296ULL + std::random_device{}();
+    const char* const recordingPath = argc > 3 ? argv[3] : "soak-failure.rec";
     std::mt19937_64 random(seed);
-    // Dice with a clock that shows a random time of day at every re-seed.
-    std::uniform_real_distribution<double> timeOfDay(0.0, 86400.0);
     SoakTerminal terminal(random, keys);
     std::uint64_t games = 0;
     std::set<int> visited;
+    RecordingInMemory recording;
     try {
         for (;;) {
-            Console console(terminal);
-            Dice dice([&] { return timeOfDay(random); });
+            // Each game is recorded with dice of its own seed, as
+            // wyrmdelve --record would, so that a failing one replays.
+            const std::uint64_t gameSeed = random();
+            recording.text = recordingHeader(kVersion, gameSeed);
+            RecordingTerminal recorder(terminal, recording);
+            Console console(recorder);
+            Dice dice(DiceSeed{gameSeed});
             Game game{.console = console, .dice = dice};
             terminal.watch(&game);
             ++games;
@@ -196,9 +205,10 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(terminal.used()),
                      static_cast<unsigned long long>(games));
         for (const std::string& key : terminal.recent()) {
-            std::fprintf(stderr, " %s", printable(key).c_str());
+            std::fprintf(stderr, " %s", keyWord(key).c_str());
         }
         std::fprintf(stderr, "\n");
+        keepRecording(recording.text, recordingPath);
         return 1;
     }
     std::printf(

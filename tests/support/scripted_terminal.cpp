@@ -19,6 +19,14 @@ void ScriptedTerminal::pause(std::chrono::milliseconds duration) {
     pausedFor_ += duration;
 }
 
+std::optional<std::string> ScriptedTerminal::readKeyWithin(std::chrono::milliseconds limit) {
+    if (keys_.empty()) {
+        pause(limit);
+        return std::nullopt;
+    }
+    return readKey();
+}
+
 void ScriptedTerminal::pushKeys(std::initializer_list<std::string> keys) {
     keys_.insert(keys_.end(), keys.begin(), keys.end());
 }

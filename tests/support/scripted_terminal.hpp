@@ -17,6 +17,8 @@ class ScriptedTerminal : public Terminal {
     void present(const Frame& frame) override;
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;
+    // A queued key at once; with none, the time passes and no key comes.
+    std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
 
     // Queues each key text in order.
     void pushKeys(std::initializer_list<std::string> keys);

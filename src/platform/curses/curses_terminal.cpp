@@ -466,6 +466,14 @@ void CursesTerminal::present(const Frame& frame) {
 }
 
 std::string CursesTerminal::readKey() {
+    return *readKeyUntil(std::nullopt);
+}
+
+std::optional<std::string> CursesTerminal::readKeyWithin(std::chrono::milliseconds limit) {
+    return readKeyUntil(Clock::now() + limit);
+}
+
+std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::time_point> until) {
     State& s = *state_;
     for (;;) {
         const auto idle =
@@ -479,13 +487,21 @@ std::string CursesTerminal::readKey() {
             continue;
         }
         if (auto key = s.decoder.next(idle)) {
-            return *key;
+            return key;
         }
         // Block in the kernel; with half a sequence held, only until the
         // escape wait is over.
         int timeout = -1;
         if (s.decoder.waiting()) {
             timeout = static_cast<int>(std::max<std::int64_t>((kEscapeWait - idle).count(), 1));
+        }
+        if (until) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
+            if (left.count() <= 0) {
+                return std::nullopt;
+            }
+            timeout = timeout < 0 ? static_cast<int>(left.count())
+                                  : std::min(timeout, static_cast<int>(left.count()));
         }
         if (s.wait(timeout, true)) {
             s.readInput();

@@ -30,6 +30,7 @@ class CursesTerminal : public Terminal {
     void present(const Frame& frame) override;
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;
+    std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
 
     // Leaves full-screen mode and gives the terminal back as it was found.
     void close();
@@ -40,6 +41,10 @@ class CursesTerminal : public Terminal {
     void closeLeaving(const Frame& frame);
 
   private:
+    // Reads the next key; gives up at `until`, if there is one.
+    std::optional<std::string> readKeyUntil(
+        std::optional<std::chrono::steady_clock::time_point> until);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,0 +1,210 @@
+#include "platform/recording_file.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace wyrm {
+
+namespace {
+
+std::string reason() {
+    return std::strerror(errno);
+}
+
+// A pipe whose reader has gone would end the game by SIGPIPE, terminal and
+// all: the signal is held back while writing, and taken away again if the
+// write raised it, so the failed write is reported like any other.
+class PipeSignalHeld {
+  public:
+    PipeSignalHeld() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigpending(&before_);
+        pthread_sigmask(SIG_BLOCK, &pipe, &mask_);
+    }
+    ~PipeSignalHeld() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE) == 1 && sigismember(&before_, SIGPIPE) == 0) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec now{};
+            sigtimedwait(&pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+  private:
+    sigset_t mask_{};
+    sigset_t before_{};
+};
+
+void writeAll(int fd, std::string_view bytes) {
+    const PipeSignalHeld held;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw RecordingUnwritable(reason());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+BadRecording unreadable(const std::string& path, std::string_view why) {
+    std::string message = "cannot read ";
+    message += path;
+    message += ": ";
+    message += why;
+    return BadRecording(message);
+}
+
+BadRecording inFile(const std::string& path, const BadRecording& problem) {
+    std::string message = path;
+    message += ": ";
+    message += problem.what();
+    return BadRecording(message);
+}
+
+}  // namespace
+
+RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_view header)
+    : path_(path) {
+    const auto refuse = [&path](const std::string& why) {
+        return RecordingUnwritable("cannot record to " + path + ": " + why);
+    };
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !replace) {
+        throw refuse("the file exists (--force replaces it)");
+    }
+    if (exists && S_ISDIR(existing.st_mode)) {
+        throw refuse("it is a folder");
+    }
+    std::string temporary;
+    if (exists && S_ISREG(existing.st_mode)) {
+        // The new recording takes the old one's place in one step.
+        temporary = path + ".XXXXXX";
+        fd_ = ::mkstemp(temporary.data());
+    } else if (exists) {
+        // A device or a pipe is written as it is; a pipe nobody reads is
+        // refused rather than waited for.
+        fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0) {
+            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        }
+    } else {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created_ = fd_ >= 0;
+    }
+    if (fd_ < 0) {
+        throw refuse(reason());
+    }
+    try {
+        writeAll(fd_, header);
+        if (!temporary.empty()) {
+            ::fchmod(fd_, existing.st_mode & 07777);
+            if (::rename(temporary.c_str(), path.c_str()) != 0) {
+                throw RecordingUnwritable(reason());
+            }
+            temporary.clear();
+            created_ = true;
+        }
+    } catch (const RecordingUnwritable& problem) {
+        if (!temporary.empty()) {
+            ::unlink(temporary.c_str());
+        }
+        discard();
+        ::close(fd_);
+        fd_ = -1;
+        throw refuse(problem.what());
+    }
+}
+
+RecordingFile::~RecordingFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void RecordingFile::writeLine(std::string_view line) {
+    try {
+        writeAll(fd_, line);
+    } catch (const RecordingUnwritable& problem) {
+        throw RecordingUnwritable("cannot write the recording " + path_ + ": " + problem.what());
+    }
+}
+
+void RecordingFile::discard() {
+    if (created_) {
+        ::unlink(path_.c_str());
+        created_ = false;
+    }
+}
+
+Recording readRecordingFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        throw unreadable(path, reason());
+    }
+    // Opened without waiting for a writer (a pipe), then read as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        throw unreadable(path, "it is a folder");
+    }
+    // A file plainly too large is refused without reading it.
+    if (S_ISREG(info.st_mode)) {
+        try {
+            requireRecordingSize(static_cast<std::size_t>(info.st_size));
+        } catch (const BadRecording& problem) {
+            ::close(fd);
+            throw inFile(path, problem);
+        }
+    }
+    // Reads at most one byte more than a recording may hold, so that an
+    // endless source (a device, a pipe) cannot keep the game waiting.
+    std::string text;
+    std::vector<char> chunk(1U << 16U);
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const std::string why = reason();
+            ::close(fd);
+            throw unreadable(path, why);
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(chunk.data(), static_cast<std::size_t>(n));
+        if (text.size() > kLargestRecording) {
+            break;
+        }
+    }
+    ::close(fd);
+    try {
+        return parseRecording(text);
+    } catch (const BadRecording& problem) {
+        throw inFile(path, problem);
+    }
+}
+
+}  // namespace wyrm

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/recording_format.hpp"
+
+namespace wyrm {
+
+// Where the lines of a recording go as the game is played.
+class RecordingSink {
+  public:
+    virtual ~RecordingSink() = default;
+    // Writes the line (with its newline) so that it survives whatever ends
+    // the program next; throws RecordingUnwritable when it cannot.
+    virtual void writeLine(std::string_view line) = 0;
+};
+
+// Thrown when a recording cannot be written; the message is one line.
+class RecordingUnwritable : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A recording being written to a file. Every line goes to the kernel at once
+// (no buffer of our own), so a crash or a signal loses nothing recorded.
+class RecordingFile : public RecordingSink {
+  public:
+    // Creates the file and writes the header. An existing file is refused
+    // unless `replace` is given; a regular file is then replaced at once by
+    // a new one (written under a temporary name first), so it is never left
+    // half old and half new. Throws RecordingUnwritable.
+    RecordingFile(const std::string& path, bool replace, std::string_view header);
+    ~RecordingFile() override;
+    RecordingFile(const RecordingFile&) = delete;
+    RecordingFile& operator=(const RecordingFile&) = delete;
+
+    void writeLine(std::string_view line) override;
+    // Removes the file again (the game never started); only a file this
+    // recording created.
+    void discard();
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    bool created_ = false;
+};
+
+// Reads and parses the recording at path; throws BadRecording (unreadable,
+// too large, or not sound) with a one-line message.
+[[nodiscard]] Recording readRecordingFile(const std::string& path);
+
+}  // namespace wyrm

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "platform/recording_file.hpp"
+#include "platform/terminal.hpp"
+
+namespace wyrm {
+
+// Plays on another terminal and writes every key the game takes to a
+// recording as it comes, with the time since the one before and the
+// checksum of the screen it answered. Ctrl-C and the ways the game is cut
+// off (a hang-up, a termination, the terminal gone) are written too before
+// they go on their way.
+class RecordingTerminal : public Terminal {
+  public:
+    RecordingTerminal(Terminal& player, RecordingSink& sink);
+
+    void present(const Frame& frame) override;
+    std::string readKey() override;
+    void pause(std::chrono::milliseconds duration) override;
+
+    // Writes the end line with the final screen; nothing may follow it.
+    void finish(const Frame& finalScreen);
+
+  private:
+    // Runs a wait on the player's terminal; an ending it throws is written
+    // down before it goes on.
+    void noteEndings(const std::function<void()>& wait);
+    void write(RecordedKind kind, std::string key = {});
+
+    Terminal& player_;
+    RecordingSink& sink_;
+    Frame shown_{};  // its checksum is taken only when a line is written
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace wyrm

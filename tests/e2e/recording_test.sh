@@ -1,0 +1,68 @@
+# A game recorded in a real terminal replays: checked without a terminal
+# (--verify) and watched on one (--replay); a game cut off by a hang-up or
+# a crash still replays up to its last key; an existing file is refused.
+source "$(dirname "$0")/lib.sh"
+
+REAL=$GAME
+# The game with the options of each part of this test.
+GAME="$WORK/wyrmdelve-with-options"
+with_options() {
+    printf '#!/bin/sh\nexec "%s" %s\n' "$REAL" "$*" >"$GAME"
+    chmod +x "$GAME"
+}
+
+verify() {
+    "$REAL" --replay "$1" --verify >"$WORK/verdict" 2>&1 || fail "--verify of $1: $(cat "$WORK/verdict")"
+}
+
+# A whole game, from the title to Q at the North Square.
+with_options --seed 99 --record "$WORK/game.rec"
+start_game TERM=xterm-256color
+play_to "Town Square"
+key_and_wait n
+wait_for "North Square"
+sleep 1  # so that the watched replay shows it as long
+keys q
+expect_status 0
+expect_modes_restored
+expect_farewell_left
+head -3 "$WORK/game.rec" | grep -qx 'seed 99' || fail "the seed is not in the recording"
+tail -2 "$WORK/game.rec" | head -1 | grep -q '^key [0-9]* q [0-9a-f]\{8\}$' || fail "Q is not the last key"
+verify "$WORK/game.rec"
+grep -q 'keys replayed; the final screen is the recorded one' "$WORK/verdict" || fail "$(cat "$WORK/verdict")"
+
+# Watched: the same screens come at the recorded pace, then the farewell.
+with_options --replay "$WORK/game.rec"
+start_game TERM=xterm-256color
+wait_for "North Square" 20
+expect_status 0 10
+expect_modes_restored
+expect_farewell_left
+
+# Without --force the recording is not written over, before the terminal
+# is touched.
+cp "$WORK/game.rec" "$WORK/kept.rec"
+status=0
+TERM=xterm-256color "$REAL" --record "$WORK/game.rec" 2>"$WORK/stderr" >"$WORK/stdout" || status=$?
+[ "$status" = 1 ] || fail "an existing recording: exit status $status, expected 1"
+grep -q 'the file exists (--force replaces it)' "$WORK/stderr" || fail "no reason on stderr"
+[ ! -s "$WORK/stdout" ] || fail "the terminal was written to"
+cmp -s "$WORK/game.rec" "$WORK/kept.rec" || fail "the existing recording changed"
+
+# Cut off by a hang-up at the roll screen, and by a crash at the class menu:
+# each recording holds the keys up to there (a seed the game chose itself)
+# and replays.
+for cut in HUP:"Press [K]eep OR [R]e-roll." SEGV:"Choose your character's class:"; do
+    signal=${cut%%:*}
+    with_options --record "$WORK/cut.rec" --force
+    start_game TERM=xterm-256color
+    play_to "${cut#*:}"
+    kill -s "$signal" "$(game_pid)"
+    expect_status $((128 + $(kill -l "$signal")))
+    expect_modes_restored
+    grep -q '^seed [0-9]*$' "$WORK/cut.rec" || fail "no seed in the recording"
+    grep -q '^key [0-9]* Enter ' "$WORK/cut.rec" || fail "the name's Enter is not recorded"
+    verify "$WORK/cut.rec"
+done
+grep -q 'the recording was cut short' "$WORK/verdict" || fail "the crash: $(cat "$WORK/verdict")"
+echo ok

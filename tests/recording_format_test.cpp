@@ -1,0 +1,154 @@
+// The recording format: what the game writes reads back the same, and
+// every kind of broken file is refused with one line that says why.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/recording_format.hpp"
+#include "platform/terminal.hpp"
+
+namespace wyrm {
+namespace {
+
+const std::string kHeader = recordingHeader("0.1.0", 42);
+
+TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
+    std::string text = recordingHeader("0.1.0", 18446744073709551615ULL);
+    text += eventLine({.kind = RecordedKind::Key, .millis = 250, .key = "n", .screen = 0x1f0c33a2});
+    text += eventLine({.kind = RecordedKind::Key, .millis = 0, .key = key::scan(72), .screen = 7});
+    text += eventLine({.kind = RecordedKind::Interrupt, .millis = kLongestGap, .screen = 0});
+    text += endLine(0xdeadbeef);
+    EXPECT_EQ(text,
+              "wyrmdelve-recording 1\ngame 0.1.0\nseed 18446744073709551615\n"
+              "key 250 n 1f0c33a2\nkey 0 scan:72 00000007\ninterrupt 86400000 00000000\n"
+              "end deadbeef\n");
+    const Recording recording = parseRecording(text);
+    EXPECT_EQ(recording.gameVersion, "0.1.0");
+    EXPECT_EQ(recording.seed, 18446744073709551615ULL);
+    ASSERT_EQ(recording.events.size(), 3U);
+    EXPECT_EQ(recording.keyCount(), 2U);
+    EXPECT_EQ(recording.events[0].key, "n");
+    EXPECT_EQ(recording.events[0].millis, 250U);
+    EXPECT_EQ(recording.events[0].screen, 0x1f0c33a2U);
+    EXPECT_EQ(recording.events[0].line, 4U);
+    EXPECT_EQ(recording.events[1].key, key::scan(72));
+    EXPECT_EQ(recording.events[2].kind, RecordedKind::Interrupt);
+    EXPECT_EQ(recording.finalScreen, 0xdeadbeefU);
+}
+
+TEST(RecordingFormat, ARecordingCutShortHasNoFinalScreen) {
+    const Recording recording = parseRecording(kHeader + "key 5 q 00000001\n");
+    EXPECT_EQ(recording.events.size(), 1U);
+    EXPECT_FALSE(recording.finalScreen.has_value());
+}
+
+TEST(RecordingFormat, EveryKeyTextHasAWordThatReadsBack) {
+    struct Case {
+        std::string key;
+        std::string word;
+    };
+    const Case cases[] = {
+        {"n", "n"},
+        {"Q", "Q"},
+        {"~", "~"},
+        {" ", "Space"},
+        {key::kEnter, "Enter"},
+        {key::kEscape, "Escape"},
+        {key::kBackspace, "Backspace"},
+        {"\t", "Tab"},
+        {key::scan(72), "scan:72"},
+        {key::scan(0), "scan:0"},
+        {"\xc3\xa9", "hex:c3a9"},
+        {"\x01", "hex:01"},
+        {"\x7f", "hex:7f"},
+        {"", "hex:"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyWord(c.key), c.word);
+        EXPECT_EQ(keyFromWord(c.word), c.key) << c.word;
+    }
+    for (const char* unknown :
+         {"Foo", "space", "scan:256", "scan:x", "scan:", "hex:1", "hex:zz", "hex:C3", "nn", ""}) {
+        EXPECT_FALSE(keyFromWord(unknown).has_value()) << unknown;
+    }
+}
+
+TEST(RecordingFormat, BrokenFilesAreRefusedWithOneLineThatSaysWhy) {
+    struct Case {
+        std::string text;
+        std::string because;
+    };
+    const std::string key = "key 5 n 00000000\n";
+    const Case cases[] = {
+        {"", "not a wyrmdelve recording"},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "not a wyrmdelve recording"},
+        {"key 5 n 00000000\n", "not a wyrmdelve recording"},
+        {"wyrmdelve-recording 2\ngame 0.1.0\nseed 1\n", "format version '2'"},
+        {"wyrmdelve-recording one\n", "format version 'one'"},
+        {"wyrmdelve-recording 1\ngame 0.1.0\n", "ends inside its header"},
+        {"wyrmdelve-recording 1\nseed 1\ngame 0.1.0\n", "line 2 should be 'game <value>'"},
+        {"wyrmdelve-recording 1\ngame 0.1.0\nseed -1\n", "line 3 gives a seed"},
+        {"wyrmdelve-recording 1\ngame 0.1.0\nseed 18446744073709551616\n", "line 3 gives a seed"},
+        {"wyrmdelve-recording 1\ngame 0.1.0\nseed 1", "line 3 is cut short"},
+        {kHeader + "key 5 n 00000000", "line 4 is cut short"},
+        {kHeader + key + "key 5 n", "line 5 is cut short"},
+        {kHeader + "key 5 n\n", "line 4 has 3 words where a 'key' line has 4"},
+        {kHeader + "key 5 Foo 00000000\n", "line 4 holds an unknown key text: 'Foo'"},
+        {kHeader + "key 86400001 n 00000000\n", "line 4 gives an impossible time"},
+        {kHeader + "key 99999999999999 n 00000000\n", "line 4 gives an impossible time"},
+        {kHeader + "key -5 n 00000000\n", "line 4 gives an impossible time"},
+        {kHeader + "key 5 n 0000000\n", "line 4 has no screen checksum"},
+        {kHeader + "key 5 n 0000000G\n", "line 4 has no screen checksum"},
+        {kHeader + "key  5 n 00000000\n", "line 4 has 5 words"},
+        {kHeader + std::string("key 5 n 0000\0"
+                               "000\n",
+                               17),
+         "line 4 holds characters"},
+        {kHeader + "key 5 \xc3\xa9 00000000\n", "line 4 holds characters"},
+        {kHeader + "jump 5 00000000\n", "line 4 is no event of a recording: 'jump'"},
+        {kHeader + "\n", "line 4 is no event of a recording: ''"},
+        {kHeader + "end 0000000\n", "line 4 should be 'end'"},
+        {kHeader + "end 00000000\n" + key, "line 5 follows the end line"},
+        {kHeader + "cut 5 00000000\n" + key, "line 5 follows the end of the recorded game"},
+        {kHeader + "interrupt 5 00000000\n" + key, "line 5 follows the end of the recorded game"},
+        {kHeader + std::string(kLargestRecording, 'x'), "too large to be a recording"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.text.substr(0, 80);
+        try {
+            (void)parseRecording(c.text);
+            ADD_FAILURE() << "accepted: " << shown;
+        } catch (const BadRecording& refused) {
+            const std::string message = refused.what();
+            EXPECT_NE(message.find(c.because), std::string::npos) << message << "\n" << shown;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_LT(message.size(), 160U) << message;
+        }
+    }
+}
+
+TEST(RecordingFormat, TheChecksumSeesEveryCellItsColoursAndTheCursor) {
+    const Frame blank{};
+    const std::uint32_t base = frameChecksum(blank);
+    Frame changed = blank;
+    changed.cells[24][79].ch = 'x';
+    EXPECT_NE(frameChecksum(changed), base);
+    changed = blank;
+    changed.cells[0][0].fg = 8;
+    EXPECT_NE(frameChecksum(changed), base);
+    changed = blank;
+    changed.cells[12][40].bg = 6;
+    EXPECT_NE(frameChecksum(changed), base);
+    changed = blank;
+    changed.cursorColumn = 81;
+    EXPECT_NE(frameChecksum(changed), base);
+    changed = blank;
+    changed.cursorVisible = true;
+    EXPECT_NE(frameChecksum(changed), base);
+}
+
+}  // namespace
+}  // namespace wyrm

@@ -1,0 +1,361 @@
+// Seeded games, recordings and replays played in-process: the same seed and
+// keys give the same screens, a recording replays to the screen it ended
+// on, and a replay that parts from its recording says where.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/flow.hpp"
+#include "game/session.hpp"
+#include "platform/recording_terminal.hpp"
+#include "platform/replay_terminal.hpp"
+#include "state/game.hpp"
+#include "support/scripted_terminal.hpp"
+
+namespace wyrm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keys that make a Fighter, walk the town and the dungeon for a while and
+// quit: enough rolls (creation, encounters, fights) that the seed shows.
+const std::string kKeys = " Vela\rk1 \rnnn\rsswwli q";
+
+// The watcher's keys that take a replay up to instant speed.
+const std::string kInstant = "++++++";
+
+// A scripted terminal that keeps every frame it shows, and takes "\x03" for
+// the Ctrl-C the real terminal turns into Interrupted.
+class WatchedTerminal : public ScriptedTerminal {
+  public:
+    void present(const Frame& frame) override {
+        ScriptedTerminal::present(frame);
+        frames.push_back(frame);
+    }
+    std::string readKey() override {
+        std::string key = ScriptedTerminal::readKey();
+        if (key == "\x03") {
+            throw Interrupted{};
+        }
+        return key;
+    }
+    std::vector<Frame> frames;
+};
+
+class MemorySink : public RecordingSink {
+  public:
+    void writeLine(std::string_view line) override { text += line; }
+    std::string text;
+};
+
+// Plays a game with seeded dice on the terminal until it ends or the keys
+// run out; the final screen.
+Frame playOut(Terminal& terminal, std::uint64_t seed) {
+    Console console(terminal);
+    Dice dice(DiceSeed{seed});
+    Game game{.console = console, .dice = dice};
+    try {
+        runGame(game);
+    } catch (const GameEnded&) {
+    } catch (const InputClosed&) {
+    }
+    return console.screen().frame();
+}
+
+// Plays the keys with the seed; every frame shown, in order.
+std::vector<Frame> playSeeded(std::uint64_t seed, const std::string& keys) {
+    WatchedTerminal terminal;
+    terminal.type(keys);
+    playOut(terminal, seed);
+    return terminal.frames;
+}
+
+// Records a game played with the keys; the recording's text.
+std::string recorded(std::uint64_t seed, const std::string& keys) {
+    WatchedTerminal terminal;
+    terminal.type(keys);
+    MemorySink sink;
+    sink.writeLine(recordingHeader("0.1.0", seed));
+    RecordingTerminal recorder(terminal, sink);
+    recorder.finish(playOut(recorder, seed));
+    return sink.text;
+}
+
+// The verdict has the status and says why, in one line.
+void expectVerdict(const Verdict& verdict, int status, const std::string& because) {
+    EXPECT_EQ(verdict.status, status) << verdict.line;
+    EXPECT_NE(verdict.line.find(because), std::string::npos) << verdict.line;
+    EXPECT_EQ(verdict.line.find('\n'), std::string::npos) << verdict.line;
+}
+
+class ReplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/wyrmdelve-replay-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string file(const std::string& name, const std::string& text) {
+        std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    Verdict verify(const std::string& text) {
+        PlayOptions options;
+        options.replayFrom = file("game.rec", text);
+        options.verify = true;
+        Session session(options);
+        return session.verify();
+    }
+
+    fs::path folder;
+};
+
+TEST(SeededDice, TheSameSeedAndKeysGiveTheSameScreensAndAnotherSeedOthers) {
+    const std::vector<Frame> first = playSeeded(7, kKeys);
+    const std::vector<Frame> second = playSeeded(7, kKeys);
+    ASSERT_GT(first.size(), 20U);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(frameChecksum(first[i]), frameChecksum(second[i])) << "frame " << i;
+    }
+    const std::vector<Frame> other = playSeeded(8, kKeys);
+    bool differs = other.size() != first.size();
+    for (std::size_t i = 0; !differs && i < first.size(); ++i) {
+        differs = frameChecksum(first[i]) != frameChecksum(other[i]);
+    }
+    EXPECT_TRUE(differs) << "the rolls follow the seed";
+}
+
+TEST(SeededDice, NeighbouringSeedsRollUnrelatedDice) {
+    std::vector<int> rolls;
+    for (std::uint64_t seed = 0; seed < 600; ++seed) {
+        Dice dice(DiceSeed{seed});
+        rolls.push_back(dice.rollDie(6, 1));
+    }
+    int same = 0;
+    for (std::size_t i = 1; i < rolls.size(); ++i) {
+        same += rolls[i] == rolls[i - 1] ? 1 : 0;
+    }
+    EXPECT_LT(same, 160) << "about one in six neighbours match, as with unrelated dice";
+}
+
+TEST_F(ReplayTest, ARecordingReplaysToTheScreenItEndedOn) {
+    const std::string text = recorded(7, kKeys);
+    const std::size_t lastKey = text.rfind("\nkey ");
+    EXPECT_EQ(text.substr(lastKey, 9), "\nkey 0 q ") << text;
+    EXPECT_EQ(text.substr(lastKey + 17, 5), "\nend ") << text;
+    expectVerdict(verify(text), 0, "22 keys replayed; the final screen is the recorded one");
+}
+
+TEST_F(ReplayTest, CtrlCAndACutOffGameReplayAsTheyWereRecorded) {
+    // Ctrl-C at the name prompt ends in the farewell; a terminal that went
+    // away at the class menu leaves that menu as the final screen.
+    for (const std::string& keys : {std::string(" Ve\x03"), std::string(" Vela\rk")}) {
+        const Verdict verdict = verify(recorded(3, keys));
+        EXPECT_EQ(verdict.status, 0) << verdict.line;
+    }
+}
+
+TEST_F(ReplayTest, AReplayThatPartsFromItsRecordingSaysAtWhichKey) {
+    const std::string text = recorded(7, kKeys);
+    struct Case {
+        std::string text;
+        std::string because;
+    };
+    std::string otherSeed = text;
+    otherSeed.replace(otherSeed.find("seed 7"), 6, "seed 9");
+    std::string otherKey = text;
+    otherKey.replace(otherKey.find("key 0 n "), 7, "key 0 s");
+    std::string otherEnd = text;
+    otherEnd.replace(otherEnd.size() - 9, 8, "00000000");
+    std::string cutShort = text.substr(0, text.rfind("key 0 q"));
+    const std::string lastKey = text.substr(text.rfind("key 0 q"), 16);
+    const Case cases[] = {
+        {otherSeed, "diverged at key 7 ('k', line 10): the screen before it"},
+        {otherKey, "diverged at key 12 ('n', line 15)"},
+        {otherEnd, "every one of 22 keys played as recorded, but the final screen differs"},
+        {text.substr(0, text.rfind("end ")) + lastKey + "\n",
+         "the game ended after 22 keys, but the recording holds 23"},
+    };
+    for (const Case& c : cases) {
+        expectVerdict(verify(c.text), 1, c.because);
+    }
+    expectVerdict(verify(cutShort), 0, "21 keys replayed as recorded; the recording was cut short");
+}
+
+TEST_F(ReplayTest, AnotherVersionsRecordingIsReplayedAndNamedWhenItParts) {
+    std::string text = recorded(7, kKeys);
+    text.replace(text.find("game 0.1.0"), 10, "game 0.0.1");
+    text.replace(text.find("seed 7"), 6, "seed 9");
+    expectVerdict(verify(text), 1, "(recorded by wyrmdelve 0.0.1, this is ");
+}
+
+TEST_F(ReplayTest, TheGameRecordsToAFileAndTheWatcherSeesTheSameScreensAgain) {
+    PlayOptions options;
+    options.recordTo = (folder / "game.rec").string();
+    options.seed = 11;
+    WatchedTerminal player;
+    player.type(kKeys);
+    {
+        Session session(options);
+        const SessionEnd end = session.play(player);
+        EXPECT_EQ(end.status, 0);
+        ASSERT_TRUE(end.leave.has_value());
+        EXPECT_EQ(frameChecksum(*end.leave), frameChecksum(player.frames.back()));
+    }
+    std::ifstream in(*options.recordTo);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(text.str().starts_with("wyrmdelve-recording 1\ngame "));
+    EXPECT_NE(text.str().find("\nseed 11\n"), std::string::npos);
+
+    // Watched (at once: + up to instant), the same frames follow one another
+    // up to the farewell.
+    PlayOptions replay;
+    replay.replayFrom = options.recordTo;
+    WatchedTerminal watcher;
+    watcher.type(kInstant);
+    Session session(replay);
+    const SessionEnd end = session.play(watcher);
+    EXPECT_EQ(end.status, 0) << end.problem;
+    ASSERT_EQ(watcher.frames.size(), player.frames.size());
+    for (std::size_t i = 0; i < player.frames.size(); ++i) {
+        ASSERT_EQ(frameChecksum(watcher.frames[i]), frameChecksum(player.frames[i])) << i;
+    }
+}
+
+TEST_F(ReplayTest, TheWatcherStopsTheReplayWithQAndItEndsInTheFarewell) {
+    PlayOptions replay;
+    replay.replayFrom = file("game.rec", recorded(7, kKeys));
+    for (const std::string stop : {"q", "Q", "\x03"}) {
+        WatchedTerminal watcher;
+        watcher.type("x+-" + stop);
+        Session session(replay);
+        const SessionEnd end = session.play(watcher);
+        EXPECT_EQ(end.status, 0);
+        ASSERT_TRUE(end.leave.has_value());
+        EXPECT_EQ(frameChecksum(*end.leave), frameChecksum(watcher.frames.back()));
+        EXPECT_LT(watcher.frames.size(), 10U) << "stopped during the title";
+    }
+}
+
+TEST_F(ReplayTest, AtTheEndOfACutShortRecordingTheLastScreenWaitsForAKey) {
+    const std::string text = recorded(7, " Vela\rk");
+    PlayOptions replay;
+    replay.replayFrom = file("game.rec", text);
+    WatchedTerminal watcher;
+    watcher.type(kInstant);
+    Session session(replay);
+    // No key from the watcher: the last screen stays (here the script runs
+    // out, as a terminal that goes away would).
+    EXPECT_EQ(session.play(watcher).status, 1);
+    WatchedTerminal pressing;
+    pressing.type(kInstant + "x");
+    Session again(replay);
+    const SessionEnd end = again.play(pressing);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(pressing.keysLeft(), 0U);
+    ASSERT_TRUE(end.leave.has_value());
+}
+
+TEST_F(ReplayTest, RecordingRefusesAnExistingFileUnlessForcedAndReplacesItWhole) {
+    const std::string path = file("old.rec", "an old recording\n");
+    PlayOptions options;
+    options.recordTo = path;
+    options.seed = 1;
+    try {
+        Session refused(options);
+        ADD_FAILURE() << "an existing file was taken";
+    } catch (const SessionProblem& problem) {
+        EXPECT_NE(std::string(problem.what()).find("the file exists (--force replaces it)"),
+                  std::string::npos);
+    }
+    std::ifstream old(path);
+    std::string kept;
+    std::getline(old, kept);
+    EXPECT_EQ(kept, "an old recording");
+
+    options.force = true;
+    {
+        Session replaced(options);
+        std::ifstream now(path);
+        std::string first;
+        std::getline(now, first);
+        EXPECT_EQ(first, "wyrmdelve-recording 1");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
+    struct Case {
+        bool record;
+        std::string path;
+        bool force;
+        std::string because;
+    };
+    const std::string missing = (folder / "none" / "game.rec").string();
+    const Case cases[] = {
+        {true, missing, false, "cannot record to " + missing + ": No such file or directory"},
+        {true, folder.string(), true, "it is a folder"},
+        {true, "/dev/full", true, "No space left on device"},
+        {false, missing, false, "cannot read " + missing + ": No such file or directory"},
+        {false, folder.string(), false, "it is a folder"},
+        {false, file("empty.rec", ""), false, "empty.rec: this is not a wyrmdelve recording"},
+        {false, "/dev/zero", false, "/dev/zero: the file is too large to be a recording"},
+    };
+    for (const Case& c : cases) {
+        PlayOptions options;
+        (c.record ? options.recordTo : options.replayFrom) = c.path;
+        options.force = c.force;
+        options.seed = c.record ? std::optional<std::uint64_t>(1) : std::nullopt;
+        try {
+            Session session(options);
+            ADD_FAILURE() << "prepared: " << c.path;
+        } catch (const SessionProblem& problem) {
+            const std::string message = problem.what();
+            EXPECT_NE(message.find(c.because), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(ReplayTest, APipeWhoseReaderWentAwayIsAProblemNotADeath) {
+    const std::string path = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    RecordingFile recording(path, true, recordingHeader("0.1.0", 1));
+    close(reader);
+    try {
+        recording.writeLine("key 0 n 00000000\n");
+        ADD_FAILURE() << "the write went nowhere without a word";
+    } catch (const RecordingUnwritable& problem) {
+        EXPECT_NE(std::string(problem.what()).find("Broken pipe"), std::string::npos)
+            << problem.what();
+    }
+}
+
+TEST_F(ReplayTest, AnAbandonedRecordingLeavesNoFileBehind) {
+    PlayOptions options;
+    options.recordTo = (folder / "game.rec").string();
+    Session session(options);
+    EXPECT_TRUE(fs::exists(*options.recordTo));
+    session.abandon();
+    EXPECT_FALSE(fs::exists(*options.recordTo));
+}
+
+}  // namespace
+}  // namespace wyrm
