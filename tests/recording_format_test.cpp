@@ -130,7 +130,7 @@ TEST(RecordingFormat, BrokenFilesAreRefusedWithOneLineThatSaysWhy) {
     }
 }
 
-TEST(RecordingFormat, TheChecksumSeesEveryCellItsColoursAndTheCursor) {
+TEST(RecordingFormat, TheChecksumSeesEveryCellItsColorsAndTheCursor) {
     const Frame blank{};
     const std::uint32_t base = frameChecksum(blank);
     Frame changed = blank;
