@@ -1,8 +1,10 @@
 # The hero's death gives the terminal back as it was found, with the
-# farewell left on it and exit status 0. The dice are the real ones, so the
-# hero walks into the dungeon and fights whatever comes until it falls.
+# farewell left on it and exit status 0. The hero walks into the dungeon and
+# fights whatever comes until it falls; a fixed seed makes it the same fight
+# every run.
 source "$(dirname "$0")/lib.sh"
 
+with_options --seed 7
 start_game TERM=xterm-256color
 play_to "* Town Square *"
 for step in "North Square" "City Dungeon" "under construction"; do

@@ -4,8 +4,18 @@
 set -euo pipefail
 
 GAME=$(readlink -f "$1")
+REAL_GAME=$GAME
 WORK=$(mktemp -d)
 SOCKET="wyrmdelve-e2e-$$-$RANDOM"
+
+# with_options ARG...: the games started from now on get these arguments
+# (through a small launcher that execs the game, so the game is still the
+# process in the pane).
+with_options() {
+    GAME="$WORK/wyrmdelve-with-options"
+    printf '#!/bin/sh\nexec "%s" %s\n' "$REAL_GAME" "$*" >"$GAME"
+    chmod +x "$GAME"
+}
 
 tm() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 

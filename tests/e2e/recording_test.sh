@@ -4,12 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 
 REAL=$GAME
-# The game with the options of each part of this test.
-GAME="$WORK/wyrmdelve-with-options"
-with_options() {
-    printf '#!/bin/sh\nexec "%s" %s\n' "$REAL" "$*" >"$GAME"
-    chmod +x "$GAME"
-}
 
 verify() {
     "$REAL" --replay "$1" --verify >"$WORK/verdict" 2>&1 || fail "--verify of $1: $(cat "$WORK/verdict")"
