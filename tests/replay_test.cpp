@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,13 +289,21 @@ TEST_F(ReplayTest, RecordingRefusesAnExistingFileUnlessForcedAndReplacesItWhole)
     std::getline(old, kept);
     EXPECT_EQ(kept, "an old recording");
 
-    options.force = true;
-    {
-        Session replaced(options);
+    // Forced, the old recording stays until the game starts, then the new
+    // one takes its place whole.
+    const auto firstLine = [&path] {
         std::ifstream now(path);
         std::string first;
         std::getline(now, first);
-        EXPECT_EQ(first, "wyrmdelve-recording 1");
+        return first;
+    };
+    options.force = true;
+    {
+        Session replaced(options);
+        EXPECT_EQ(firstLine(), "an old recording");
+        WatchedTerminal player;
+        replaced.play(player);
+        EXPECT_EQ(firstLine(), "wyrmdelve-recording 1");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1)
         << "no temporary file is left behind";
@@ -348,13 +358,40 @@ TEST_F(ReplayTest, APipeWhoseReaderWentAwayIsAProblemNotADeath) {
     }
 }
 
-TEST_F(ReplayTest, AnAbandonedRecordingLeavesNoFileBehind) {
-    PlayOptions options;
-    options.recordTo = (folder / "game.rec").string();
-    Session session(options);
-    EXPECT_TRUE(fs::exists(*options.recordTo));
-    session.abandon();
-    EXPECT_FALSE(fs::exists(*options.recordTo));
+// A game that never started (no terminal to play on) leaves the folder as
+// it found it: a new recording is removed, one it was to replace is kept.
+TEST_F(ReplayTest, AnAbandonedRecordingLeavesTheFolderAsItWas) {
+    struct Case {
+        std::optional<std::string> old;  // the file already there, if any
+        bool force;
+    };
+    const Case cases[] = {
+        {std::nullopt, false},
+        {std::nullopt, true},
+        {"an old recording\n", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (folder / "game.rec").string();
+        if (c.old) {
+            file("game.rec", *c.old);
+        }
+        PlayOptions options;
+        options.recordTo = path;
+        options.force = c.force;
+        {
+            Session session(options);
+            session.abandon();
+        }
+        const auto left = std::distance(fs::directory_iterator(folder), fs::directory_iterator{});
+        if (c.old) {
+            std::ifstream kept(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), *c.old);
+            EXPECT_EQ(left, 1) << "no temporary file is left behind";
+        } else {
+            EXPECT_EQ(left, 0) << "forced: " << c.force;
+        }
+        fs::remove(path);
+    }
 }
 
 }  // namespace

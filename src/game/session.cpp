@@ -104,6 +104,11 @@ SessionEnd Session::play(Terminal& terminal) {
 }
 
 SessionEnd Session::record(Terminal& terminal) {
+    try {
+        recordingFile_->takePlace();
+    } catch (const RecordingUnwritable& problem) {
+        return {1, problem.what(), std::nullopt};
+    }
     RecordingTerminal recorder(terminal, *recordingFile_);
     Console console(recorder);
     const auto dice = diceFor(options_.seed);

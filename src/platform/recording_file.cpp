@@ -95,11 +95,11 @@ RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_
     if (exists && S_ISDIR(existing.st_mode)) {
         throw refuse("it is a folder");
     }
-    std::string temporary;
     if (exists && S_ISREG(existing.st_mode)) {
-        // The new recording takes the old one's place in one step.
-        temporary = path + ".XXXXXX";
-        fd_ = ::mkstemp(temporary.data());
+        // The new recording is written under a temporary name; it takes the
+        // old one's place in one step once the game starts (takePlace).
+        temporary_ = path + ".XXXXXX";
+        fd_ = ::mkstemp(temporary_.data());
     } else if (exists) {
         // A device or a pipe is written as it is; a pipe nobody reads is
         // refused rather than waited for.
@@ -112,22 +112,15 @@ RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_
         created_ = fd_ >= 0;
     }
     if (fd_ < 0) {
+        temporary_.clear();
         throw refuse(reason());
     }
     try {
-        writeAll(fd_, header);
-        if (!temporary.empty()) {
+        if (!temporary_.empty()) {
             ::fchmod(fd_, existing.st_mode & 07777);
-            if (::rename(temporary.c_str(), path.c_str()) != 0) {
-                throw RecordingUnwritable(reason());
-            }
-            temporary.clear();
-            created_ = true;
         }
+        writeAll(fd_, header);
     } catch (const RecordingUnwritable& problem) {
-        if (!temporary.empty()) {
-            ::unlink(temporary.c_str());
-        }
         discard();
         ::close(fd_);
         fd_ = -1;
@@ -136,9 +129,24 @@ RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_
 }
 
 RecordingFile::~RecordingFile() {
+    // A replacement that never took its place leaves the old file as it was.
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+    }
     if (fd_ >= 0) {
         ::close(fd_);
     }
+}
+
+void RecordingFile::takePlace() {
+    if (temporary_.empty()) {
+        return;
+    }
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        throw RecordingUnwritable("cannot record to " + path_ + ": " + reason());
+    }
+    temporary_.clear();
+    created_ = true;
 }
 
 void RecordingFile::writeLine(std::string_view line) {
@@ -150,6 +158,10 @@ void RecordingFile::writeLine(std::string_view line) {
 }
 
 void RecordingFile::discard() {
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
     if (created_) {
         ::unlink(path_.c_str());
         created_ = false;

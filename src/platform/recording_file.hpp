@@ -28,21 +28,27 @@ class RecordingUnwritable : public std::runtime_error {
 class RecordingFile : public RecordingSink {
   public:
     // Creates the file and writes the header. An existing file is refused
-    // unless `replace` is given; a regular file is then replaced at once by
-    // a new one (written under a temporary name first), so it is never left
-    // half old and half new. Throws RecordingUnwritable.
+    // unless `replace` is given; a regular file is then replaced by a new
+    // one written under a temporary name, which takes its place in one step
+    // when the game starts (takePlace), so the old file is never left half
+    // old and half new, nor lost for a game that never started. Throws
+    // RecordingUnwritable.
     RecordingFile(const std::string& path, bool replace, std::string_view header);
     ~RecordingFile() override;
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;
 
     void writeLine(std::string_view line) override;
+    // The game has started: a replacement takes the old file's place.
+    // Throws RecordingUnwritable.
+    void takePlace();
     // Removes the file again (the game never started); only a file this
-    // recording created.
+    // recording created. A file it was to replace stays as it was.
     void discard();
 
   private:
     std::string path_;
+    std::string temporary_;  // the replacement's name until it takes its place
     int fd_ = -1;
     bool created_ = false;
 };
