@@ -43,6 +43,12 @@ grep -q 'the file exists (--force replaces it)' "$WORK/stderr" || fail "no reaso
 [ ! -s "$WORK/stdout" ] || fail "the terminal was written to"
 cmp -s "$WORK/game.rec" "$WORK/kept.rec" || fail "the existing recording changed"
 
+# Forced, but the game cannot start (no terminal): the old recording stays.
+status=0
+TERM=xterm-256color "$REAL" --record "$WORK/game.rec" --force </dev/null 2>"$WORK/stderr" || status=$?
+[ "$status" = 1 ] || fail "forced without a terminal: exit status $status, expected 1"
+cmp -s "$WORK/game.rec" "$WORK/kept.rec" || fail "a game that never started replaced the recording"
+
 # Cut off by a hang-up at the roll screen, and by a crash at the class menu:
 # each recording holds the keys up to there (a seed the game chose itself)
 # and replays.
