@@ -146,6 +146,14 @@ std::string shownSafely(std::string_view argument) {
     return shown;
 }
 
+bool writeText(std::FILE* stream, std::string_view text) {
+    const auto previousPipeAction = std::signal(SIGPIPE, SIG_IGN);
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+    std::signal(SIGPIPE, previousPipeAction);
+    return written;
+}
+
 CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) {
     if (arguments.empty()) {
         return {};
@@ -202,11 +210,7 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, PlayOpti
         }
         return stderr;
     }();
-    // A reader that has already gone (`wyrmdelve --help | head -0`) makes the
-    // write fail rather than end the program by SIGPIPE.
-    const auto previousPipeAction = std::signal(SIGPIPE, SIG_IGN);
-    const bool written = std::fputs(outcome.text.c_str(), out) >= 0 && std::fflush(out) == 0;
-    std::signal(SIGPIPE, previousPipeAction);
+    const bool written = writeText(out, outcome.text);
     // Help or version that never reached the reader is a failure; a refused
     // argument stays a refused argument.
     return written || outcome.status != 0 ? outcome.status : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,11 @@ struct CommandLineOutcome {
 // printable ASCII written as \xHH, so that an escape sequence in a bad
 // argument (or a file name) is named instead of acted on by the terminal.
 [[nodiscard]] std::string shownSafely(std::string_view text);
+
+// Writes the text to the stream and flushes it; false when it did not get
+// through. A reader that has already gone (`wyrmdelve --help | head -0`)
+// makes the write fail rather than end the program by SIGPIPE.
+bool writeText(std::FILE* stream, std::string_view text);
 
 // The usage text, ending with a newline.
 [[nodiscard]] std::string usageText();

@@ -1,10 +1,21 @@
 // Wyrmdelve: the program entry.
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "game/command_line.hpp"
 #include "game/session.hpp"
 #include "platform/curses/curses_terminal.hpp"
+
+namespace {
+
+// One line of the program's own, escaped like a bad argument: file names
+// and the terminal's type come from outside and may hold escape sequences.
+void say(std::FILE* stream, const std::string& line) {
+    wyrm::writeText(stream, "wyrmdelve: " + wyrm::shownSafely(line) + "\n");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The options are answered, and any recording prepared, before the
@@ -17,13 +28,12 @@ int main(int argc, char** argv) {
     try {
         session.emplace(options);
     } catch (const wyrm::SessionProblem& problem) {
-        std::fprintf(stderr, "wyrmdelve: %s\n", wyrm::shownSafely(problem.what()).c_str());
+        say(stderr, problem.what());
         return 1;
     }
     if (options.verify) {
         const wyrm::Verdict verdict = session->verify();
-        std::fprintf(verdict.status == 0 ? stdout : stderr, "wyrmdelve: %s\n",
-                     wyrm::shownSafely(verdict.line).c_str());
+        say(verdict.status == 0 ? stdout : stderr, verdict.line);
         return verdict.status;
     }
     std::optional<wyrm::CursesTerminal> terminal;
@@ -31,7 +41,7 @@ int main(int argc, char** argv) {
         terminal.emplace();
     } catch (const wyrm::TerminalUnavailable& problem) {
         session->abandon();
-        std::fprintf(stderr, "wyrmdelve: %s\n", problem.what());
+        say(stderr, problem.what());
         return 1;
     }
     const wyrm::SessionEnd end = session->play(*terminal);
@@ -42,7 +52,7 @@ int main(int argc, char** argv) {
         terminal->close();
     }
     if (!end.problem.empty()) {
-        std::fprintf(stderr, "wyrmdelve: %s\n", wyrm::shownSafely(end.problem).c_str());
+        say(stderr, end.problem);
     }
     return end.status;
 }

@@ -72,6 +72,16 @@ for option in --help -h --version; do
     [ "$status" -eq 1 ] || fail "$option into a closed pipe: exit status $status, expected 1"
 done
 
+# A verdict of --verify whose reader has already gone keeps its own status
+# (the replay held, or it did not) instead of dying by SIGPIPE.
+recording="$(dirname "$0")/../recordings/town_walk.rec"
+for case in "0:$recording" "1:$work/no-such.rec"; do
+    (sleep 0.2 && exec "$bin" --replay "${case#*:}" --verify 2>&1) | true
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq "${case%%:*}" ] ||
+        fail "--verify ${case#*:} into a closed pipe: exit status $status, expected ${case%%:*}"
+done
+
 # In a real terminal: the text shows in the pane and the terminal's modes are
 # the same before and after.
 if command -v tmux >/dev/null; then

@@ -19,7 +19,9 @@ one_line_refusal "stdin from /dev/null" "$WORK/err"
 grep -q "not a terminal" "$WORK/err" || fail "unclear refusal: $(cat "$WORK/err")"
 
 # On a terminal, but with output into a pipe, or an unknown terminal type.
-for case in "TERM=xterm-256color|" "TERM=no-such-terminal-type" "TERM=" "TERM=dumb"; do
+# A terminal type that holds an escape sequence is named escaped.
+for case in "TERM=xterm-256color|" "TERM=no-such-terminal-type" "TERM=" "TERM=dumb" \
+    $'TERM=\e[31mno-such'; do
     term=${case%|}
     if [ "$case" != "$term" ]; then
         # Standard output into a file; standard input stays the terminal.
@@ -32,5 +34,8 @@ for case in "TERM=xterm-256color|" "TERM=no-such-terminal-type" "TERM=" "TERM=du
     one_line_refusal "$case" "$WORK/stderr"
     [ ! -s "$WORK/output" ] || fail "$case: wrote to the terminal: $(cat -v "$WORK/output")"
     [ ! -s "$WORK/stdout" ] || fail "$case: wrote to stdout: $(cat -v "$WORK/stdout")"
+    if LC_ALL=C grep -q '[^ -~]' "$WORK/stderr"; then
+        fail "$case: control characters on standard error: $(cat -v "$WORK/stderr")"
+    fi
 done
 echo ok
