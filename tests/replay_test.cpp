@@ -317,7 +317,10 @@ TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
         std::string because;
     };
     const std::string missing = (folder / "none" / "game.rec").string();
+    const std::string linkToNothing = (folder / "link.rec").string();
+    fs::create_symlink(folder / "nothing.rec", linkToNothing);
     const Case cases[] = {
+        {true, linkToNothing, false, "the file exists (--force replaces it)"},
         {true, missing, false, "cannot record to " + missing + ": No such file or directory"},
         {true, folder.string(), true, "it is a folder"},
         {true, "/dev/full", true, "No space left on device"},
@@ -340,6 +343,22 @@ TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
     }
+}
+
+TEST_F(ReplayTest, AForcedRecordingReplacesALinkThatNamesNothing) {
+    const std::string path = (folder / "game.rec").string();
+    fs::create_symlink(folder / "nothing.rec", path);
+    PlayOptions options;
+    options.recordTo = path;
+    options.force = true;
+    Session session(options);
+    WatchedTerminal player;
+    session.play(player);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    std::ifstream recording(path);
+    std::string first;
+    std::getline(recording, first);
+    EXPECT_EQ(first, "wyrmdelve-recording 1");
 }
 
 TEST_F(ReplayTest, APipeWhoseReaderWentAwayIsAProblemNotADeath) {

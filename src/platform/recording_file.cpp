@@ -87,8 +87,13 @@ RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_
     const auto refuse = [&path](const std::string& why) {
         return RecordingUnwritable("cannot record to " + path + ": " + why);
     };
+    // A link is judged by what it names; one that names nothing is there
+    // all the same, and is replaced like a file.
     struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    const bool exists = ::lstat(path.c_str(), &existing) == 0;
+    if (exists && S_ISLNK(existing.st_mode) && ::stat(path.c_str(), &existing) != 0) {
+        existing.st_mode = S_IFREG | 0644;
+    }
     if (exists && !replace) {
         throw refuse("the file exists (--force replaces it)");
     }
