@@ -73,6 +73,13 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
     return words;
 }
 
+// A byte that has no place in a recording, as a message names it.
+std::string byteText(char c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "\\x%02x", static_cast<unsigned char>(c));
+    return text;
+}
+
 // A word of a faulty line, fit to be quoted in a message.
 std::string quoted(std::string_view word) {
     constexpr std::size_t kShown = 24;
@@ -98,9 +105,14 @@ class LineReader {
         }
         const std::string_view line = rest_.substr(0, end);
         rest_.remove_prefix(end + 1);
-        if (!std::all_of(line.begin(), line.end(),
-                         [](char c) { return c == ' ' || isGraphic(c); })) {
-            fail("holds characters no recording has");
+        const auto* stray = std::find_if_not(line.begin(), line.end(),
+                                             [](char c) { return c == ' ' || isGraphic(c); });
+        if (stray == line.end() - 1 && *stray == '\r') {
+            fail("ends in a carriage return: a recording's lines end in a line feed alone");
+        }
+        if (stray != line.end()) {
+            fail("holds characters no recording has: " + byteText(*stray) + " at column " +
+                 std::to_string(stray - line.begin() + 1));
         }
         return line;
     }
