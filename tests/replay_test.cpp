@@ -319,8 +319,15 @@ TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
     const std::string missing = (folder / "none" / "game.rec").string();
     const std::string linkToNothing = (folder / "link.rec").string();
     fs::create_symlink(folder / "nothing.rec", linkToNothing);
+    // A terminal of its own (not the one the tests run on).
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string terminalPath = ptsname(terminal);
     const Case cases[] = {
         {true, linkToNothing, false, "the file exists (--force replaces it)"},
+        {true, terminalPath, true, "cannot record to " + terminalPath + ": it is a terminal"},
         {true, missing, false, "cannot record to " + missing + ": No such file or directory"},
         {true, folder.string(), true, "it is a folder"},
         {true, "/dev/full", true, "No space left on device"},
@@ -343,6 +350,7 @@ TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
     }
+    close(terminal);
 }
 
 TEST_F(ReplayTest, AForcedRecordingReplacesALinkThatNamesNothing) {

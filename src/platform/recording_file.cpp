@@ -108,7 +108,13 @@ RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_
     } else if (exists) {
         // A device or a pipe is written as it is; a pipe nobody reads is
         // refused rather than waited for.
-        fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ >= 0 && ::isatty(fd_) == 1) {
+            // Its lines would be written over the game's screens.
+            ::close(fd_);
+            fd_ = -1;
+            throw refuse("it is a terminal");
+        }
         if (fd_ >= 0) {
             ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
         }
