@@ -77,7 +77,9 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
             value = argument.substr(equals + 1);
         } else if (takesValue && i + 1 < arguments.size()) {
             value = arguments[++i];
-        } else if (takesValue) {
+        }
+        // An empty file name names no file: the value is missing.
+        if (takesValue && (!value || (value->empty() && name != "--seed"))) {
             return Complaint{std::string(name) + " needs a value"};
         }
         const auto twice = [&](bool given) -> std::optional<std::string> {
