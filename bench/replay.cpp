@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     double recorded = 0;
     {
         wyrm::RecordingFile file(path, true, wyrm::recordingHeader(wyrm::kVersion, kSeed));
+        file.takePlace();
         recorded = play(keys, &file);
     }
     const std::string command = std::string(argv[1]) + " --replay " + path + " --verify >/dev/null";
