@@ -253,6 +253,30 @@ TEST_F(ReplayTest, TheWatcherStopsTheReplayWithQAndItEndsInTheFarewell) {
     }
 }
 
+// A long replay at instant speed still answers the watcher: Q and Ctrl-C
+// stop it long before its end.
+TEST_F(ReplayTest, AtInstantSpeedTheWatcherStillStopsTheReplay) {
+    std::string keys = " Vela\rk1 \r";
+    for (int i = 0; i < 400; ++i) {
+        keys += "ns";
+    }
+    PlayOptions replay;
+    replay.replayFrom = file("game.rec", recorded(7, keys + "q"));
+    WatchedTerminal whole;
+    whole.type(kInstant);
+    Session(replay).play(whole);
+    for (const std::string stop : {"q", "\x03"}) {
+        WatchedTerminal watcher;
+        watcher.type(kInstant + stop);
+        Session session(replay);
+        const SessionEnd end = session.play(watcher);
+        EXPECT_EQ(end.status, 0);
+        ASSERT_TRUE(end.leave.has_value());
+        EXPECT_EQ(frameChecksum(*end.leave), frameChecksum(watcher.frames.back()));
+        EXPECT_LT(watcher.frames.size(), whole.frames.size() / 2) << "stopped early";
+    }
+}
+
 TEST_F(ReplayTest, AtTheEndOfACutShortRecordingTheLastScreenWaitsForAKey) {
     const std::string text = recorded(7, " Vela\rk");
     PlayOptions replay;

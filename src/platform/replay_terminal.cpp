@@ -11,6 +11,10 @@ namespace {
 constexpr int kSlowest = -2;
 constexpr int kFastest = 5;
 constexpr int kInstant = kFastest + 1;
+// At instant speed the watcher's keys (and Ctrl-C and the signals that end
+// the game) are looked at every so many steps: often enough that Q stops a
+// long replay at once, seldom enough not to slow it down.
+constexpr unsigned kInstantLook = 256;
 
 std::string describe(const RecordedEvent& event, std::size_t keyNumber) {
     std::string line = "line " + std::to_string(event.line);
@@ -93,7 +97,15 @@ void ReplayTerminal::pace(Clock::time_point& from, std::chrono::milliseconds gap
             continue;
         }
         if (speed_ == kInstant) {
-            return;
+            if (++instantSteps_ % kInstantLook != 0) {
+                return;
+            }
+            auto key = watcher_->readKeyWithin(std::chrono::milliseconds(0));
+            if (!key) {
+                return;
+            }
+            steer(*key, from);
+            continue;
         }
         const auto scaled = std::chrono::duration_cast<Clock::duration>(
             speed_ >= 0 ? recorded / (1 << speed_) : recorded * (1 << -speed_));

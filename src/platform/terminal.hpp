@@ -66,8 +66,9 @@ class Terminal {
     virtual void pause(std::chrono::milliseconds duration) = 0;
 
     // Like readKey, but gives up after `limit` (a replay watches for the
-    // player's keys between its own). A backend with no player behind it
-    // lets the time pass and gives no key.
+    // player's keys between its own); a limit of zero looks at what has
+    // come (keys and signals) without waiting. A backend with no player
+    // behind it lets the time pass and gives no key.
     virtual std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) {
         pause(limit);
         return std::nullopt;

@@ -475,6 +475,7 @@ std::optional<std::string> CursesTerminal::readKeyWithin(std::chrono::millisecon
 
 std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::time_point> until) {
     State& s = *state_;
+    bool looked = false;  // out of time, the terminal still gets one look
     for (;;) {
         const auto idle =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.lastByte);
@@ -497,11 +498,12 @@ std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::tim
         }
         if (until) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
-            if (left.count() <= 0) {
+            if (left.count() <= 0 && looked) {
                 return std::nullopt;
             }
-            timeout = timeout < 0 ? static_cast<int>(left.count())
-                                  : std::min(timeout, static_cast<int>(left.count()));
+            looked = left.count() <= 0;
+            const int leftMs = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+            timeout = timeout < 0 ? leftMs : std::min(timeout, leftMs);
         }
         if (s.wait(timeout, true)) {
             s.readInput();
