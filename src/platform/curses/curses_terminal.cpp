@@ -83,8 +83,8 @@ struct CursesTerminal::State {
     bool open = false;
     bool unicode = false;
     bool sixteenColors = false;
-    bool directColor = false;  // colour numbers are RGB values (see directColourFor)
-    bool dimShows = true;      // dim can go with colours (see terminalColourFor)
+    bool directColor = false;  // colour numbers are RGB values (see directColorFor)
+    bool dimShows = true;      // dim can go with colours (see terminalColorFor)
     bool colors = false;
     // A blank in reverse video shows as a cell of its colour (see drawCell).
     bool reverseFills = false;
