@@ -1,6 +1,7 @@
+#include "game/introduction.hpp"
+
 #include <string_view>
 
-#include "game/flow.hpp"
 #include "state/separators.hpp"
 
 namespace wyrm {
