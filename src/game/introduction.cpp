@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "state/separators.hpp"
+#include "state/separator.hpp"
 
 namespace wyrm {
 
