@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 
 #include "console/console.hpp"
 #include "console/dice.hpp"
