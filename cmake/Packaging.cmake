@@ -8,9 +8,10 @@ set(CPACK_PACKAGE_NAME wyrmdelve)
 set(CPACK_PACKAGE_VENDOR "Wyrmdelve developers")
 set(CPACK_PACKAGE_CONTACT "Wyrmdelve developers <wyrmdelve@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-player text role-playing game for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Create a hero, buy arms in a walled town and fight the monsters of the 25-room "
-    "dungeon beneath it until the mayor deems you worthy. Needs an 80x25 colour terminal.")
+# One string: set() with several would join them with ';' into the package.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Create a hero, buy arms in a walled town and fight the monsters of the 25-room "
+       "dungeon beneath it until the mayor deems you worthy. Needs an 80x25 colour terminal.")
 set(CPACK_STRIP_FILES ON)
 # A package installs into the system's tree, whatever prefix a local install used.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -4,9 +4,9 @@
 # they are.
 
 # The game ends by throwing GameEnded, so every object must be able to catch.
-foreach(layer platform console hero services combat world game)
-    target_compile_options(wyrmdelve_${layer} PUBLIC -fexceptions)
-endforeach()
+# Given to the lowest layer, the option reaches every library and program
+# that links it, so a new layer cannot be left out.
+target_compile_options(wyrmdelve_platform PUBLIC -fexceptions)
 
 # The web backend sits beside platform, as the curses one does on a terminal.
 wyrmdelve_layer(web FOLDER platform/web LINKS wyrmdelve_platform)

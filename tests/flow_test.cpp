@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow.hpp"
+#include "game/introduction.hpp"
 #include "support/fixture.hpp"
 
 namespace wyrm {

@@ -303,7 +303,13 @@
     canvas.focus();
     startWyrmdelve({ page }).catch((error) => {
       loading.hidden = false;
-      loading.textContent = `The game could not start: ${error}`;
+      loading.textContent = `The game could not start: ${error}.`;
+      // Browsers fetch no WebAssembly from a page opened as a file, so the
+      // likeliest reason for a newcomer is said in words.
+      if (window.location.protocol === 'file:') {
+        loading.textContent += ' Opened from a file, the page cannot load wyrmdelve.wasm: serve'
+          + ' its folder from a web server (python3 -m http.server -d FOLDER) and open that address.';
+      }
     });
   }
 

@@ -1,6 +1,6 @@
 #include "combat/combat_screen.hpp"
 
-#include "state/separators.hpp"
+#include "state/separator.hpp"
 
 namespace wyrm {
 

@@ -10,14 +10,6 @@ namespace wyrm {
 
 namespace {
 
-void meet(Monster& monster, const MonsterKind& kind) {
-    monster.name = std::string(kind.name);
-    monster.damage = static_cast<float>(kind.damage);
-    monster.hitPoints = static_cast<float>(kind.hitPoints);
-    monster.tier = static_cast<float>(kind.tier);
-    monster.undead = kind.undead;
-}
-
 // Printed below whatever screen is showing: the room, or the information
 // screen the player has just looked at.
 void announce(Console& console, const std::string& name) {
@@ -44,7 +36,7 @@ void encounterCheck(Game& game) {
     if (game.dice.rollDie(6, 1) > 2) {
         return;  // one check in three starts a fight
     }
-    meet(monster, monsterKind(game.dice.rollDie(kMonsterKinds, 1)));
+    meetMonster(monster, monsterKind(game.dice.rollDie(kMonsterKinds, 1)));
     announce(game.console, monster.name);
     game.console.waitForEnter();
     runCombat(game);

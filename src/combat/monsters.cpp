@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace wyrm {
 
@@ -76,6 +77,14 @@ static_assert(std::all_of(kMonsterTable.begin(), kMonsterTable.end(),
 
 const MonsterKind& monsterKind(int number) {
     return kMonsterTable.at(static_cast<std::size_t>(number - 1));
+}
+
+void meetMonster(Monster& monster, const MonsterKind& kind) {
+    monster.name = std::string(kind.name);
+    monster.damage = static_cast<float>(kind.damage);
+    monster.hitPoints = static_cast<float>(kind.hitPoints);
+    monster.tier = static_cast<float>(kind.tier);
+    monster.undead = kind.undead;
 }
 
 const RewardTier& rewardTier(float tier) {

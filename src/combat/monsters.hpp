@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "state/monster.hpp"
+
 namespace wyrm {
 
 // One kind of dungeon monster, as an encounter copies it into Monster.
@@ -29,6 +31,10 @@ struct RewardTier {
 
 // The kind with table number 1-25, as the encounter's row roll gives it.
 [[nodiscard]] const MonsterKind& monsterKind(int number);
+
+// Makes the opponent a monster of that kind, with the kind's numbers; its
+// rewards are left to the victory that rolls them.
+void meetMonster(Monster& monster, const MonsterKind& kind);
 
 // The rewards of a tier; a tier outside 1-6 pays as tier 1.
 [[nodiscard]] const RewardTier& rewardTier(float tier);

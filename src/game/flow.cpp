@@ -1,6 +1,7 @@
 #include "game/flow.hpp"
 
 #include "game/farewell.hpp"
+#include "game/introduction.hpp"
 #include "game/title.hpp"
 #include "hero/creation.hpp"
 #include "hero/info_screens.hpp"

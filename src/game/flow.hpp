@@ -13,7 +13,4 @@ namespace wyrm {
 // the introduction. The hero then stands at the gate of the Town Square.
 void startUp(Game& game);
 
-// The screen that tells how the hero came to the town.
-void showIntroduction(Game& game);
-
 }  // namespace wyrm

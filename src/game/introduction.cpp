@@ -1,7 +1,8 @@
+#include "game/introduction.hpp"
+
 #include <string_view>
 
-#include "game/flow.hpp"
-#include "state/separators.hpp"
+#include "state/separator.hpp"
 
 namespace wyrm {
 

@@ -39,7 +39,7 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width) {
 std::vector<std::string> sizeNotice(int columns, int rows) {
     const auto width = static_cast<std::size_t>(std::max(columns, 1));
     const auto height = static_cast<std::size_t>(std::max(rows, 1));
-    const std::string needed = std::to_string(kNeededColumns) + "x" + std::to_string(kNeededRows);
+    const std::string needed = std::to_string(kColumns) + "x" + std::to_string(kRows);
     const std::string has = std::to_string(columns) + "x" + std::to_string(rows);
     // From the friendliest to the tersest; the first that fits is shown.
     const std::string texts[] = {

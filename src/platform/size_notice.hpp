@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame.hpp"
+
 namespace wyrm {
 
-// The screen the game needs.
-inline constexpr int kNeededColumns = 80;
-inline constexpr int kNeededRows = 25;
-
+// Whether a terminal of this size shows the game's whole screen.
 [[nodiscard]] inline bool fitsTheGame(int columns, int rows) {
-    return columns >= kNeededColumns && rows >= kNeededRows;
+    return columns >= kColumns && rows >= kRows;
 }
 
 // What a terminal too small for the game shows instead: the size it needs

@@ -19,12 +19,6 @@ struct TerminalColor {
 // are ANSI 4, 6, 1 and 3.
 inline constexpr std::array<short, 8> kAnsiForPc{0, 4, 2, 6, 1, 5, 3, 7};
 
-// With 16 colours the bright PC colours are the terminal's own bright ones.
-// With 8, a bright colour is its dark one drawn bold; dark grey (PC 8) is
-// light grey drawn dim instead, because bold black stays black, so invisible
-// on black, on the many terminals that show bold as a heavier font only.
-// Where dim cannot go with colours (`dimShows` false: the Linux console,
-// which shows bold as bright), dark grey is bold black.
 // The PC palette's own colours as 0xRRGGBB, the exact CGA ones, by PC
 // colour number.
 inline constexpr std::array<int, 16> kPcRgb{
@@ -33,11 +27,17 @@ inline constexpr std::array<int, 16> kPcRgb{
 };
 
 // What a direct-colour terminal (one whose colour numbers are RGB values) is
-// sent for one of the sixteen ANSI colours of terminalColourFor: the RGB of
+// sent for one of the sixteen ANSI colours of terminalColorFor: the RGB of
 // the PC colour it stands for, rather than the number itself, which there
 // would mean a dark blue of that many steps.
 [[nodiscard]] int directColorFor(short ansi);
 
+// With 16 colours the bright PC colours are the terminal's own bright ones.
+// With 8, a bright colour is its dark one drawn bold; dark grey (PC 8) is
+// light grey drawn dim instead, because bold black stays black, so invisible
+// on black, on the many terminals that show bold as a heavier font only.
+// Where dim cannot go with colours (`dimShows` false: the Linux console,
+// which shows bold as bright), dark grey is bold black.
 [[nodiscard]] TerminalColor terminalColorFor(std::uint8_t foreground, std::uint8_t background,
                                              bool sixteenColors, bool dimShows = true);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 
 #include "console/console.hpp"
 #include "console/dice.hpp"
@@ -19,15 +19,16 @@ struct Game {
     Monster monster{};
 };
 
-// Ends the game: the hero's death, the mayor's ending and Q at a location or
-// in a fight all leave through here. The program's top level catches it,
-// shows the farewell and ends with exit status 0.
+// The end of a game. Thrown rather than returned so that no routine of the
+// game needs a way out of its own: the game layer catches it, shows the
+// farewell, and the program ends with exit status 0.
 class GameEnded : public std::exception {
   public:
     [[nodiscard]] const char* what() const noexcept override { return "the game has ended"; }
 };
 
-// Every way out of the game passes through here.
+// Every way out of the game passes through here: the hero's death, the
+// mayor's ending, and Q at a location or in a fight.
 [[noreturn]] inline void quitGame() {
     throw GameEnded{};
 }

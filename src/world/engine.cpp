@@ -4,7 +4,7 @@
 #include "console/command_key.hpp"
 #include "hero/info_screens.hpp"
 #include "services/business_menus.hpp"
-#include "state/separators.hpp"
+#include "state/separator.hpp"
 #include "world/conditions.hpp"
 #include "world/location_table.hpp"
 #include "world/mayor.hpp"

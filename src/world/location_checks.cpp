@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <iterator>
 
+#include "console/screen.hpp"
 #include "hero/hero_classes.hpp"
 #include "world/location_table.hpp"
 
 namespace wyrm {
 namespace {
 
-constexpr int kScreenRows = 24;
-
 // Rows a text printed from column 1 takes, its line end included.
 constexpr int rowsOf(std::string_view text) {
-    return text.empty() ? 1 : static_cast<int>((text.size() + 79) / 80);
+    return text.empty() ? 1 : static_cast<int>((text.size() + kColumns - 1) / kColumns);
 }
 
 template <std::size_t N>
@@ -297,7 +296,7 @@ constexpr int reactionRows(const Location& place) {
 
 constexpr bool everyScreenKeepsItsTitle() {
     for (const Location& place : kLocations) {
-        if (!isInterlude(place) && screenRows(place) + reactionRows(place) > kScreenRows) {
+        if (!isInterlude(place) && screenRows(place) + reactionRows(place) > Screen::kTextRows) {
             return false;
         }
     }

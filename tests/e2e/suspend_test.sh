@@ -27,6 +27,9 @@ expect_modes_restored
 # game back, cycle after cycle.
 game_state() { awk '{ print $3 }' "/proc/$(game_pid)/stat" 2>/dev/null; }
 tm kill-server 2>/dev/null || true
+# A server of its own, as start_game gives each game: the one just killed
+# may still be shutting down and must not take the new session.
+SOCKET="$SOCKET-wrapper"
 printf 'set -g status off\nset -g default-terminal screen\n' >"$WORK/tmux.conf"
 tm new-session -d -x 80 -y 25 "env PS1='$ ' TERM=xterm-256color bash --norc --noprofile -i"
 keys -l "sh -c '\"\$0\"; echo \"status=\$?\"' '$GAME'"

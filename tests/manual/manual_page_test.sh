@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The manual page formats without a single warning, carries the game's
-# version and has the sections a player looks for.
+# version and has the sections a player looks for; it, the README and the web
+# page tell the same story about Q.
 # Usage: manual_page_test.sh path/to/wyrmdelve.6 version
 set -uo pipefail
 page=$1
@@ -33,12 +34,19 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS TERMINAL "EXIT STATUS"; do
 done
 
 # Q quits only where a place's keys or the combat commands are read: the
-# manual page and the README say so, and never promise it everywhere.
+# manual page, the README and the web page's help say so, and never promise
+# it everywhere.
 readme=$(dirname "$page")/README.md
+web_page=$(dirname "$page")/web/index.html
 page_text=$(groff -man -Tascii -rHY=0 "$page" 2>/dev/null | col -bx | tr -s ' \n' '  ')
 readme_text=$(tr -s ' \n' '  ' <"$readme")
-for document in "manual page" README; do
-    if [ "$document" = README ]; then text=$readme_text; else text=$page_text; fi
+web_text=$(sed 's/<[^>]*>//g' "$web_page" | tr -s ' \n' '  ')
+for document in "manual page" README "web page"; do
+    case $document in
+    README) text=$readme_text ;;
+    "web page") text=$web_text ;;
+    *) text=$page_text ;;
+    esac
     grep -qiE 'Q[^.]*(everywhere|anywhere)|(everywhere|anywhere)[^.]* Q\b' <<<"$text" &&
         fail "the $document says Q works everywhere; it works at the places and the combat prompt"
     grep -qF 'at any place in the town or the dungeon' <<<"$text" ||

@@ -29,14 +29,7 @@ class CombatFixture : public GameFixture {
         meet(kOrc);
     }
 
-    void meet(int number) {
-        const MonsterKind& kind = monsterKind(number);
-        game.monster.name = std::string(kind.name);
-        game.monster.damage = static_cast<float>(kind.damage);
-        game.monster.hitPoints = static_cast<float>(kind.hitPoints);
-        game.monster.tier = static_cast<float>(kind.tier);
-        game.monster.undead = kind.undead;
-    }
+    void meet(int number) { meetMonster(game.monster, monsterKind(number)); }
 
     Ending fight() {
         return run([&] { runCombat(game); });

@@ -49,15 +49,20 @@ export async function serveSite(site = process.env.WYRMDELVE_SITE) {
   return { url: `http://127.0.0.1:${port}/`, requests, served, close: () => server.close() };
 }
 
+// A fresh headless Chromium, Debian's own.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: browserPath,
+    args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none'],
+  });
+}
+
 // Opens the page in a fresh headless Chromium with the viewport given and
 // waits for the first frame. Returns { browser, page, server, outside } where
 // `outside` collects requests to anywhere but the page's own server.
 export async function openGame({ width = 800, height = 600 } = {}) {
   const server = await serveSite();
-  const browser = await chromium.launch({
-    executablePath: browserPath,
-    args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none'],
-  });
+  const browser = await launchBrowser();
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
   const page = await context.newPage();
   const outside = [];

@@ -2,7 +2,9 @@
 // terminal, animated, on a page that takes the keys and keeps to itself.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { withGame, goldenRows } from './support.mjs';
+import { pathToFileURL } from 'node:url';
+import { join } from 'node:path';
+import { withGame, goldenRows, launchBrowser } from './support.mjs';
 
 test('the title grows frame by frame to the final picture, in its colours', async () => {
   await withGame(async ({ game, page }) => {
@@ -61,4 +63,19 @@ test('the page: its title, how to play, the focus, the text for screen readers, 
     await page.close({ runBeforeUnload: true });
     assert.equal(asked, false, 'closing the tab needs no confirmation');
   });
+});
+
+test('opened from a file instead of a web server, the page says how to serve it', async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.goto(pathToFileURL(join(process.env.WYRMDELVE_SITE, 'index.html')).href);
+    const loading = page.locator('#loading');
+    await page.waitForFunction(() => document.getElementById('loading').textContent
+      .startsWith('The game could not start'));
+    assert.ok(await loading.isVisible(), 'the reason is shown');
+    assert.match(await loading.innerText(), /web server[\s\S]*python3 -m http\.server/);
+  } finally {
+    await browser.close();
+  }
 });

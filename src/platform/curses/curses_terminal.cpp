@@ -83,8 +83,8 @@ struct CursesTerminal::State {
     bool open = false;
     bool unicode = false;
     bool sixteenColors = false;
-    bool directColor = false;  // colour numbers are RGB values (see directColourFor)
-    bool dimShows = true;      // dim can go with colours (see terminalColourFor)
+    bool directColor = false;  // colour numbers are RGB values (see directColorFor)
+    bool dimShows = true;      // dim can go with colours (see terminalColorFor)
     bool colors = false;
     // A blank in reverse video shows as a cell of its colour (see drawCell).
     bool reverseFills = false;
@@ -95,6 +95,14 @@ struct CursesTerminal::State {
     bool noticeShown = false;
 
     [[nodiscard]] bool tooSmall() const { return !fitsTheGame(COLS, LINES); }
+
+    // The attributes a terminal names as unable to go with colours (its
+    // "ncv"), by their bits there.
+    enum NoColorWith { kReverseWithoutColor = 4, kDimWithoutColor = 16 };
+    static bool cannotShowWithColors(NoColorWith attribute) {
+        const int noColorWith = tigetnum("ncv");
+        return noColorWith >= 0 && (noColorWith & attribute) != 0;
+    }
 
     short pairFor(const Cell& cell) const {
         if (!colors) {
@@ -134,12 +142,9 @@ struct CursesTerminal::State {
         // Direct-colour descriptions (xterm-direct, konsole-direct) give
         // 2^24 colours: every RGB value is a colour number.
         directColor = sixteenColors && COLORS >= (1 << 24);
-        // The terminal names the attributes it cannot show with colours;
-        // 16 there is dim. A terminal without dim at all keeps light grey
-        // (asking for dim costs nothing there), since its bold may not
-        // brighten black.
-        const int noColorWith = tigetnum("ncv");
-        dimShows = !isCapability(tigetstr("dim")) || noColorWith < 0 || (noColorWith & 16) == 0;
+        // A terminal without dim at all keeps light grey (asking for dim
+        // costs nothing there), since its bold may not brighten black.
+        dimShows = !isCapability(tigetstr("dim")) || !cannotShowWithColors(kDimWithoutColor);
         if (!sixteenColors && !dimShows) {
             assume_default_colors(COLOR_BLACK, COLOR_BLACK);
         }
@@ -179,12 +184,9 @@ struct CursesTerminal::State {
         return drawn;
     }
 
-    // The terminal names the attributes it cannot show with colours; 4
-    // there is reverse video.
     [[nodiscard]] bool reverseShowsColors() const {
-        const int noColorWith = tigetnum("ncv");
         return (termattrs() & A_REVERSE) != 0 &&
-               (!colors || noColorWith < 0 || (noColorWith & 4) == 0);
+               (!colors || !cannotShowWithColors(kReverseWithoutColor));
     }
 
     void drawCell(int r, int c, const Cell& cell) {
