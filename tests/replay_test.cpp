@@ -3,7 +3,9 @@
 // on, and a replay that parts from its recording says where.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -391,6 +393,39 @@ TEST_F(ReplayTest, AForcedRecordingReplacesALinkThatNamesNothing) {
     std::string first;
     std::getline(recording, first);
     EXPECT_EQ(first, "wyrmdelve-recording 1");
+}
+
+// A file that fills up (a full disk; here the file size limit, in a child
+// process of its own) takes the lines it can and none in part: the game
+// ends with a problem rather than by SIGXFSZ, and the recording still reads.
+TEST_F(ReplayTest, ARecordingThatFillsUpKeepsEveryWholeLine) {
+    const std::string path = (folder / "game.rec").string();
+    const std::string header = recordingHeader("0.1.0", 1);
+    const std::string line = "key 0 n 00000000\n";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{.rlim_cur = header.size() + 2 * line.size() + 5,
+                           .rlim_max = RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            RecordingFile recording(path, false, header);
+            for (int i = 0; i < 10; ++i) {
+                recording.writeLine(line);
+            }
+        } catch (const RecordingUnwritable& problem) {
+            _exit(std::string(problem.what()).find("File too large") != std::string::npos ? 0 : 2);
+        }
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(text, header + line + line);
+    EXPECT_EQ(parseRecording(text).keyCount(), 2U);
 }
 
 TEST_F(ReplayTest, APipeWhoseReaderWentAwayIsAProblemNotADeath) {

@@ -19,47 +19,59 @@ std::string reason() {
     return std::strerror(errno);
 }
 
-// A pipe whose reader has gone would end the game by SIGPIPE, terminal and
-// all: the signal is held back while writing, and taken away again if the
-// write raised it, so the failed write is reported like any other.
-class PipeSignalHeld {
+// A pipe whose reader has gone would end the game by SIGPIPE, and a file
+// grown past the size limit by SIGXFSZ, terminal and all: the signals are
+// held back while writing, and taken away again if the write raised them,
+// so the failed write is reported like any other.
+class WriteSignalsHeld {
   public:
-    PipeSignalHeld() {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
+    WriteSignalsHeld() {
+        sigemptyset(&held_);
+        sigaddset(&held_, SIGPIPE);
+        sigaddset(&held_, SIGXFSZ);
         sigpending(&before_);
-        pthread_sigmask(SIG_BLOCK, &pipe, &mask_);
+        pthread_sigmask(SIG_BLOCK, &held_, &mask_);
     }
-    ~PipeSignalHeld() {
+    ~WriteSignalsHeld() {
         sigset_t pending;
         sigpending(&pending);
-        if (sigismember(&pending, SIGPIPE) == 1 && sigismember(&before_, SIGPIPE) == 0) {
-            sigset_t pipe;
-            sigemptyset(&pipe);
-            sigaddset(&pipe, SIGPIPE);
-            const timespec now{};
-            sigtimedwait(&pipe, nullptr, &now);
+        for (const int signal : {SIGPIPE, SIGXFSZ}) {
+            if (sigismember(&pending, signal) == 1 && sigismember(&before_, signal) == 0) {
+                sigset_t raised;
+                sigemptyset(&raised);
+                sigaddset(&raised, signal);
+                const timespec now{};
+                sigtimedwait(&raised, nullptr, &now);
+            }
         }
         pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
     }
-    PipeSignalHeld(const PipeSignalHeld&) = delete;
-    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+    WriteSignalsHeld(const WriteSignalsHeld&) = delete;
+    WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
 
   private:
+    sigset_t held_{};
     sigset_t mask_{};
     sigset_t before_{};
 };
 
-void writeAll(int fd, std::string_view bytes) {
-    const PipeSignalHeld held;
+// Writes the bytes whole. A regular file that takes only part of them (a
+// full disk, the size limit) is cut back to where they began, so that the
+// recording never ends in half a line and still reads.
+void writeAll(int fd, std::string_view bytes, bool regular) {
+    const WriteSignalsHeld held;
+    const off_t start = regular ? ::lseek(fd, 0, SEEK_CUR) : -1;
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            throw RecordingUnwritable(reason());
+            const std::string why = reason();
+            if (start >= 0 && ::ftruncate(fd, start) == 0) {
+                ::lseek(fd, start, SEEK_SET);
+            }
+            throw RecordingUnwritable(why);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -130,7 +142,9 @@ RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_
         if (!temporary_.empty()) {
             ::fchmod(fd_, existing.st_mode & 07777);
         }
-        writeAll(fd_, header);
+        struct stat opened {};
+        regular_ = ::fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode);
+        writeAll(fd_, header, regular_);
     } catch (const RecordingUnwritable& problem) {
         discard();
         ::close(fd_);
@@ -162,7 +176,7 @@ void RecordingFile::takePlace() {
 
 void RecordingFile::writeLine(std::string_view line) {
     try {
-        writeAll(fd_, line);
+        writeAll(fd_, line, regular_);
     } catch (const RecordingUnwritable& problem) {
         throw RecordingUnwritable("cannot write the recording " + path_ + ": " + problem.what());
     }

@@ -50,6 +50,7 @@ class RecordingFile : public RecordingSink {
     std::string path_;
     std::string temporary_;  // the replacement's name until it takes its place
     int fd_ = -1;
+    bool regular_ = false;  // a file that can be cut back, not a pipe or device
     bool created_ = false;
 };
 
