@@ -255,11 +255,13 @@ TEST_F(ReplayTest, TheWatcherStopsTheReplayWithQAndItEndsInTheFarewell) {
     }
 }
 
-// A long replay at instant speed still answers the watcher: Q and Ctrl-C
-// stop it long before its end.
-TEST_F(ReplayTest, AtInstantSpeedTheWatcherStillStopsTheReplay) {
+// A long replay with no time to wait (at instant speed, or at any speed
+// when its keys came with no gap, as here where the game was played
+// in-process) still answers the watcher: Q and Ctrl-C stop it long before
+// its end.
+TEST_F(ReplayTest, WithNoTimeToWaitTheWatcherStillStopsTheReplay) {
     std::string keys = " Vela\rk1 \r";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         keys += "ns";
     }
     PlayOptions replay;
@@ -267,15 +269,16 @@ TEST_F(ReplayTest, AtInstantSpeedTheWatcherStillStopsTheReplay) {
     WatchedTerminal whole;
     whole.type(kInstant);
     Session(replay).play(whole);
-    for (const std::string stop : {"q", "\x03"}) {
+    for (const std::string& watching :
+         {kInstant + "q", kInstant + "\x03", kInstant + "-q", std::string("+++++q")}) {
         WatchedTerminal watcher;
-        watcher.type(kInstant + stop);
+        watcher.type(watching);
         Session session(replay);
         const SessionEnd end = session.play(watcher);
         EXPECT_EQ(end.status, 0);
         ASSERT_TRUE(end.leave.has_value());
         EXPECT_EQ(frameChecksum(*end.leave), frameChecksum(watcher.frames.back()));
-        EXPECT_LT(watcher.frames.size(), whole.frames.size() / 2) << "stopped early";
+        EXPECT_LT(watcher.frames.size(), whole.frames.size() / 2) << watching;
     }
 }
 

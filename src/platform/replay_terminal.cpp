@@ -11,10 +11,10 @@ namespace {
 constexpr int kSlowest = -2;
 constexpr int kFastest = 5;
 constexpr int kInstant = kFastest + 1;
-// At instant speed the watcher's keys (and Ctrl-C and the signals that end
-// the game) are looked at every so many steps: often enough that Q stops a
+// Steps that need no wait look at the watcher's keys (and Ctrl-C and the
+// signals that end the game) every so many: often enough that Q stops a
 // long replay at once, seldom enough not to slow it down.
-constexpr unsigned kInstantLook = 256;
+constexpr unsigned kLookEvery = 256;
 
 std::string describe(const RecordedEvent& event, std::size_t keyNumber) {
     std::string line = "line " + std::to_string(event.line);
@@ -96,8 +96,17 @@ void ReplayTerminal::pace(Clock::time_point& from, std::chrono::milliseconds gap
             steer(watcher_->readKey(), from);
             continue;
         }
-        if (speed_ == kInstant) {
-            if (++instantSteps_ % kInstantLook != 0) {
+        // When there is no time left to wait (instant speed, or keys that
+        // were typed ahead and so recorded with no gap) the replay would run
+        // on without ever hearing the watcher: it looks every so many steps.
+        const auto now = Clock::now();
+        auto until = now;
+        if (speed_ != kInstant) {
+            until = from + std::chrono::duration_cast<Clock::duration>(
+                               speed_ >= 0 ? recorded / (1 << speed_) : recorded * (1 << -speed_));
+        }
+        if (now >= until) {
+            if (++unwaitedSteps_ % kLookEvery != 0) {
                 return;
             }
             auto key = watcher_->readKeyWithin(std::chrono::milliseconds(0));
@@ -107,13 +116,7 @@ void ReplayTerminal::pace(Clock::time_point& from, std::chrono::milliseconds gap
             steer(*key, from);
             continue;
         }
-        const auto scaled = std::chrono::duration_cast<Clock::duration>(
-            speed_ >= 0 ? recorded / (1 << speed_) : recorded * (1 << -speed_));
-        const auto now = Clock::now();
-        if (now >= from + scaled) {
-            return;
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(from + scaled - now);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
         if (auto key = watcher_->readKeyWithin(left)) {
             steer(*key, from);
         }

@@ -67,10 +67,10 @@ class ReplayTerminal : public Terminal {
     Terminal* watcher_;
     std::size_t next_ = 0;
     std::size_t keysPlayed_ = 0;
-    Frame shown_{};              // its checksum is taken only when an event is checked
-    Clock::time_point since_;    // when the previous event was handed on
-    int speed_ = 0;              // doublings of the recorded pace, from kSlowest up
-    unsigned instantSteps_ = 0;  // steps taken at instant speed
+    Frame shown_{};               // its checksum is taken only when an event is checked
+    Clock::time_point since_;     // when the previous event was handed on
+    int speed_ = 0;               // doublings of the recorded pace, from kSlowest up
+    unsigned unwaitedSteps_ = 0;  // steps that had no time to wait
     bool paused_ = false;
     Clock::time_point pausedAt_;
 };
