@@ -100,6 +100,16 @@ void expectVerdict(const Verdict& verdict, int status, const std::string& becaus
     EXPECT_EQ(verdict.line.find('\n'), std::string::npos) << verdict.line;
 }
 
+// Plays the options' game on the terminal: it ends with status 0 and the
+// farewell, its last frame, left on the screen.
+void expectEndsInFarewell(const PlayOptions& options, WatchedTerminal& terminal) {
+    Session session(options);
+    const SessionEnd end = session.play(terminal);
+    EXPECT_EQ(end.status, 0) << end.problem;
+    ASSERT_TRUE(end.leave.has_value());
+    EXPECT_EQ(frameChecksum(*end.leave), frameChecksum(terminal.frames.back()));
+}
+
 class ReplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -212,13 +222,7 @@ TEST_F(ReplayTest, TheGameRecordsToAFileAndTheWatcherSeesTheSameScreensAgain) {
     options.seed = 11;
     WatchedTerminal player;
     player.type(kKeys);
-    {
-        Session session(options);
-        const SessionEnd end = session.play(player);
-        EXPECT_EQ(end.status, 0);
-        ASSERT_TRUE(end.leave.has_value());
-        EXPECT_EQ(frameChecksum(*end.leave), frameChecksum(player.frames.back()));
-    }
+    expectEndsInFarewell(options, player);
     std::ifstream in(*options.recordTo);
     std::stringstream text;
     text << in.rdbuf();
@@ -246,11 +250,7 @@ TEST_F(ReplayTest, TheWatcherStopsTheReplayWithQAndItEndsInTheFarewell) {
     for (const std::string stop : {"q", "Q", "\x03"}) {
         WatchedTerminal watcher;
         watcher.type("x+-" + stop);
-        Session session(replay);
-        const SessionEnd end = session.play(watcher);
-        EXPECT_EQ(end.status, 0);
-        ASSERT_TRUE(end.leave.has_value());
-        EXPECT_EQ(frameChecksum(*end.leave), frameChecksum(watcher.frames.back()));
+        expectEndsInFarewell(replay, watcher);
         EXPECT_LT(watcher.frames.size(), 10U) << "stopped during the title";
     }
 }
@@ -273,11 +273,7 @@ TEST_F(ReplayTest, WithNoTimeToWaitTheWatcherStillStopsTheReplay) {
          {kInstant + "q", kInstant + "\x03", kInstant + "-q", std::string("+++++q")}) {
         WatchedTerminal watcher;
         watcher.type(watching);
-        Session session(replay);
-        const SessionEnd end = session.play(watcher);
-        EXPECT_EQ(end.status, 0);
-        ASSERT_TRUE(end.leave.has_value());
-        EXPECT_EQ(frameChecksum(*end.leave), frameChecksum(watcher.frames.back()));
+        expectEndsInFarewell(replay, watcher);
         EXPECT_LT(watcher.frames.size(), whole.frames.size() / 2) << watching;
     }
 }
