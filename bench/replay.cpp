@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "game/flow.hpp"
-#include "platform/recording_file.hpp"
-#include "platform/recording_terminal.hpp"
 #include "random_key_terminal.hpp"
+#include "recording/file/recording_file.hpp"
+#include "recording/recording_terminal.hpp"
 #include "state/game.hpp"
 #include "version.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording_format.hpp"
+#include "recording/recording_format.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/recording_format.hpp"
 #include "platform/terminal.hpp"
+#include "recording/recording_format.hpp"
 
 namespace wyrm {
 namespace {

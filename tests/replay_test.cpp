@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "game/flow.hpp"
-#include "game/session.hpp"
-#include "platform/recording_terminal.hpp"
-#include "platform/replay_terminal.hpp"
+#include "recording/recording_terminal.hpp"
+#include "recording/replay_terminal.hpp"
+#include "session/session.hpp"
 #include "state/game.hpp"
 #include "support/scripted_terminal.hpp"
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "game/command_line.hpp"
-#include "game/session.hpp"
 #include "platform/curses/curses_terminal.hpp"
+#include "session/command_line.hpp"
+#include "session/session.hpp"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "game/flow.hpp"
-#include "platform/recording_terminal.hpp"
 #include "platform/terminal.hpp"
 #include "random_key_terminal.hpp"
+#include "recording/recording_terminal.hpp"
 #include "state/game.hpp"
 #include "state/location_id.hpp"
 #include "version.hpp"

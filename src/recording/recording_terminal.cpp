@@ -1,4 +1,4 @@
-#include "platform/recording_terminal.hpp"
+#include "recording/recording_terminal.hpp"
 
 #include <algorithm>
 #include <utility>

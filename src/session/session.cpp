@@ -1,4 +1,4 @@
-#include "game/session.hpp"
+#include "session/session.hpp"
 
 #include <chrono>
 #include <functional>
@@ -7,8 +7,8 @@
 
 #include "game/farewell.hpp"
 #include "game/flow.hpp"
-#include "platform/recording_terminal.hpp"
-#include "platform/replay_terminal.hpp"
+#include "recording/recording_terminal.hpp"
+#include "recording/replay_terminal.hpp"
 #include "state/game.hpp"
 #include "version.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/recording_format.hpp"
+#include "recording/recording_format.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/recording_format.hpp"
 #include "platform/terminal.hpp"
+#include "recording/recording_format.hpp"
 
 namespace wyrm {
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/recording_file.hpp"
 #include "platform/terminal.hpp"
+#include "recording/recording_format.hpp"
+#include "recording/recording_sink.hpp"
 
 namespace wyrm {
 

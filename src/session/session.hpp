@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/command_line.hpp"
 #include "platform/frame.hpp"
-#include "platform/recording_file.hpp"
 #include "platform/terminal.hpp"
+#include "recording/file/recording_file.hpp"
+#include "session/command_line.hpp"
 
 namespace wyrm {
 

@@ -1,4 +1,4 @@
-#include "platform/recording_file.hpp"
+#include "recording/file/recording_file.hpp"
 
 #include <fcntl.h>
 #include <pthread.h>

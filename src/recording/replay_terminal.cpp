@@ -1,4 +1,4 @@
-#include "platform/replay_terminal.hpp"
+#include "recording/replay_terminal.hpp"
 
 #include <algorithm>
 
