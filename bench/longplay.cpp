@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.hpp"
+#include "game/play_game.hpp"
 #include "platform/terminal.hpp"
 #include "random_key_terminal.hpp"
 #include "state/game.hpp"
@@ -134,18 +134,10 @@ int main(int argc, char** argv) {
     const long checkpoint = total / 10;
     std::mt19937_64 random(0x5EED'2024ULL);
     LongPlayTerminal terminal(random, total, checkpoint);
-    wyrm::Console console(terminal);
     wyrm::Dice dice([&terminal] { return terminal.clock(); });
     long games = 0;
-    for (bool more = true; more;) {
-        wyrm::Game game{.console = console, .dice = dice};
-        try {
-            wyrm::runGame(game);
-        } catch (const wyrm::GameEnded&) {
-            ++games;
-        } catch (const wyrm::InputClosed&) {
-            more = false;
-        }
+    while (wyrm::playGame(terminal, dice).over) {
+        ++games;
     }
 
     const auto print = [](const std::string& figure, const std::string& measured,

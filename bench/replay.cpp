@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.hpp"
+#include "game/play_game.hpp"
 #include "random_key_terminal.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"
@@ -48,18 +48,12 @@ double play(long keys, wyrm::RecordingSink* sink) {
     if (sink != nullptr) {
         terminal = &recorder.emplace(town, *sink);
     }
-    wyrm::Console console(*terminal);
     wyrm::Dice dice(wyrm::DiceSeed{kSeed});
-    wyrm::Game game{.console = console, .dice = dice};
     const auto start = Clock::now();
-    try {
-        wyrm::runGame(game);
-    } catch (const wyrm::GameEnded&) {
-    } catch (const wyrm::InputClosed&) {
-    }
+    const wyrm::GameOutcome outcome = wyrm::playGame(*terminal, dice);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (recorder) {
-        recorder->finish(console.screen().frame());
+        recorder->finish(outcome.finalScreen);
     }
     return seconds;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/terminal.hpp"
 #include "recording/recording_format.hpp"
+#include "recording/recording_reader.hpp"
 
 namespace wyrm {
 namespace {
@@ -15,25 +16,75 @@ const std::string kHeader = recordingHeader("0.1.0", 42);
 TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
     std::string text = recordingHeader("0.1.0", 18446744073709551615ULL);
     text += eventLine({.kind = RecordedKind::Key, .millis = 250, .key = "n", .screen = 0x1f0c33a2});
+    text += resumedLine(0x5ab2e017);
     text += eventLine({.kind = RecordedKind::Key, .millis = 0, .key = key::scan(72), .screen = 7});
     text += eventLine({.kind = RecordedKind::Interrupt, .millis = kLongestGap, .screen = 0});
     text += endLine(0xdeadbeef);
     EXPECT_EQ(text,
-              "wyrmdelve-recording 1\ngame 0.1.0\nseed 18446744073709551615\n"
-              "key 250 n 1f0c33a2\nkey 0 scan:72 00000007\ninterrupt 86400000 00000000\n"
-              "end deadbeef\n");
+              "wyrmdelve-recording 2\ngame 0.1.0\nseed 18446744073709551615\n"
+              "key 250 n 1f0c33a2\nresumed 5ab2e017\nkey 0 scan:72 00000007\n"
+              "interrupt 86400000 00000000\nend deadbeef\n");
     const Recording recording = parseRecording(text);
     EXPECT_EQ(recording.gameVersion, "0.1.0");
     EXPECT_EQ(recording.seed, 18446744073709551615ULL);
-    ASSERT_EQ(recording.events.size(), 3U);
+    ASSERT_EQ(recording.events.size(), 4U);
     EXPECT_EQ(recording.keyCount(), 2U);
     EXPECT_EQ(recording.events[0].key, "n");
     EXPECT_EQ(recording.events[0].millis, 250U);
     EXPECT_EQ(recording.events[0].screen, 0x1f0c33a2U);
     EXPECT_EQ(recording.events[0].line, 4U);
-    EXPECT_EQ(recording.events[1].key, key::scan(72));
-    EXPECT_EQ(recording.events[2].kind, RecordedKind::Interrupt);
+    EXPECT_EQ(recording.events[1].kind, RecordedKind::Resumed);
+    EXPECT_EQ(recording.events[1].screen, 0x5ab2e017U);
+    EXPECT_EQ(recording.events[2].key, key::scan(72));
+    EXPECT_EQ(recording.events[3].kind, RecordedKind::Interrupt);
     EXPECT_EQ(recording.finalScreen, 0xdeadbeefU);
+    // Each event knows the byte its line begins at, as a resumed game cuts
+    // the file there.
+    for (const RecordedEvent& event : recording.events) {
+        EXPECT_EQ(text.substr(event.offset, eventLine(event).size()), eventLine(event));
+    }
+}
+
+TEST(RecordingFormat, TheFirstVersionStillReads) {
+    const Recording recording = parseRecording(
+        "wyrmdelve-recording 1\ngame 0.1.0\nseed 3\nkey 5 q 00000001\nend 00000002\n");
+    EXPECT_EQ(recording.keyCount(), 1U);
+    EXPECT_EQ(recording.finalScreen, 2U);
+}
+
+// Read as a stream, a recording is read a little at a time, however long:
+// lines that straddle what one read gives still read whole.
+TEST(RecordingFormat, ARecordingReadAByteAtATimeReadsTheSame) {
+    class Trickle : public ByteSource {
+      public:
+        explicit Trickle(std::string text) : text_(std::move(text)) {}
+        std::size_t readSome(char* into, std::size_t room) override {
+            if (at_ == text_.size() || room == 0) {
+                return 0;
+            }
+            *into = text_[at_++];
+            return 1;
+        }
+
+      private:
+        std::string text_;
+        std::size_t at_ = 0;
+    };
+    std::string text = kHeader;
+    for (int i = 0; i < 3000; ++i) {
+        text += eventLine({.kind = RecordedKind::Key, .millis = 7, .key = "n", .screen = 1});
+    }
+    text += endLine(9);
+    Trickle source(text);
+    RecordingReader reader(source);
+    std::size_t events = 0;
+    while (reader.next()) {
+        ++events;
+    }
+    EXPECT_EQ(events, 3000U);
+    EXPECT_EQ(reader.keysRead(), 3000U);
+    EXPECT_EQ(reader.finalScreen(), 9U);
+    EXPECT_EQ(reader.endOffset(), text.size() - endLine(9).size());
 }
 
 TEST(RecordingFormat, ARecordingCutShortHasNoFinalScreen) {
@@ -86,7 +137,8 @@ TEST(RecordingFormat, BrokenFilesAreRefusedWithOneLineThatSaysWhy) {
                      10),
          "not a wyrmdelve recording"},
         {"key 5 n 00000000\n", "not a wyrmdelve recording"},
-        {"wyrmdelve-recording 2\ngame 0.1.0\nseed 1\n", "format version '2'"},
+        {"wyrmdelve-recording 3\ngame 0.1.0\nseed 1\n", "format version '3'"},
+        {"wyrmdelve-recording 0\ngame 0.1.0\nseed 1\n", "format version '0'"},
         {"wyrmdelve-recording one\n", "format version 'one'"},
         {"wyrmdelve-recording 1\ngame 0.1.0\n", "ends inside its header"},
         {"wyrmdelve-recording 1\nseed 1\ngame 0.1.0\n", "line 2 should be 'game <value>'"},
@@ -118,7 +170,14 @@ TEST(RecordingFormat, BrokenFilesAreRefusedWithOneLineThatSaysWhy) {
         {kHeader + "end 00000000\n" + key, "line 5 follows the end line"},
         {kHeader + "cut 5 00000000\n" + key, "line 5 follows the end of the recorded game"},
         {kHeader + "interrupt 5 00000000\n" + key, "line 5 follows the end of the recorded game"},
-        {kHeader + std::string(kLargestRecording, 'x'), "too large to be a recording"},
+        {kHeader + std::string(300, 'x'), "line 4 is too long to be a line of a recording"},
+        {kHeader + "resumed 00000000 00000000\n",
+         "line 4 has 3 words where a 'resumed' line has 2"},
+        {kHeader + "resumed 0000000\n", "line 4 has no screen checksum"},
+        {kHeader + "cut 5 00000000\nresumed 00000000\n",
+         "line 5 follows the end of the recorded game"},
+        {"wyrmdelve-recording 1\ngame 0.1.0\nseed 1\nresumed 00000000\n",
+         "line 4 is no event of a recording: 'resumed'"},
     };
     for (const Case& c : cases) {
         const std::string shown = c.text.substr(0, 80);

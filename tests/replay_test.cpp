@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.hpp"
+#include "game/play_game.hpp"
+#include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"
 #include "recording/replay_terminal.hpp"
 #include "session/session.hpp"
@@ -63,15 +64,8 @@ class MemorySink : public RecordingSink {
 // Plays a game with seeded dice on the terminal until it ends or the keys
 // run out; the final screen.
 Frame playOut(Terminal& terminal, std::uint64_t seed) {
-    Console console(terminal);
     Dice dice(DiceSeed{seed});
-    Game game{.console = console, .dice = dice};
-    try {
-        runGame(game);
-    } catch (const GameEnded&) {
-    } catch (const InputClosed&) {
-    }
-    return console.screen().frame();
+    return playGame(terminal, dice).finalScreen;
 }
 
 // Plays the keys with the seed; every frame shown, in order.
@@ -98,6 +92,20 @@ void expectVerdict(const Verdict& verdict, int status, const std::string& becaus
     EXPECT_EQ(verdict.status, status) << verdict.line;
     EXPECT_NE(verdict.line.find(because), std::string::npos) << verdict.line;
     EXPECT_EQ(verdict.line.find('\n'), std::string::npos) << verdict.line;
+}
+
+// The game's screens among the frames shown: the bottom row, where a watched
+// replay tells its state, left out, and a frame shown again only for that
+// row counted once.
+std::vector<Frame> gameScreens(const std::vector<Frame>& frames) {
+    std::vector<Frame> screens;
+    for (Frame frame : frames) {
+        frame.cells[kRows - 1].fill(Cell{});
+        if (screens.empty() || frameChecksum(screens.back()) != frameChecksum(frame)) {
+            screens.push_back(frame);
+        }
+    }
+    return screens;
 }
 
 // Plays the options' game on the terminal: it ends with status 0 and the
@@ -197,11 +205,21 @@ TEST_F(ReplayTest, AReplayThatPartsFromItsRecordingSaysAtWhichKey) {
     std::string cutShort = text.substr(0, text.rfind("key 0 q"));
     const std::string lastKey = text.substr(text.rfind("key 0 q"), 16);
     const Case cases[] = {
-        {otherSeed, "diverged at key 7 ('k', line 10): the screen before it"},
-        {otherKey, "diverged at key 12 ('n', line 15)"},
+        {otherSeed,
+         "diverged: after key 6 ('Enter', line 9) the screen differs from the recorded one "
+         "(line 10)"},
+        // The key that was changed is the one named, with its line.
+        {otherKey, "diverged: after key 11 ('s', line 14) the screen differs"},
         {otherEnd, "every one of 22 keys played as recorded, but the final screen differs"},
         {text.substr(0, text.rfind("end ")) + lastKey + "\n",
-         "the game ended after 22 keys, but the recording holds 23"},
+         "the game ended after key 22 ('q', line 25), but the recording goes on with key 23 "
+         "('q', line 26) (23 keys in all)"},
+        {text.substr(0, text.rfind("end ")) + "interrupt 0 6cc014fe\n" +
+             text.substr(text.rfind("end ")),
+         "the game ended after key 22 ('q', line 25), but the recording goes on with a Ctrl-C "
+         "(line 26)"},
+        {text.substr(0, text.rfind("end ")) + "cut 0 6cc014fe\n" + text.substr(text.rfind("end ")),
+         "but the recording goes on with a cut (line 26)"},
     };
     for (const Case& c : cases) {
         expectVerdict(verify(c.text), 1, c.because);
@@ -226,8 +244,17 @@ TEST_F(ReplayTest, TheGameRecordsToAFileAndTheWatcherSeesTheSameScreensAgain) {
     std::ifstream in(*options.recordTo);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_TRUE(text.str().starts_with("wyrmdelve-recording 1\ngame "));
+    EXPECT_TRUE(text.str().starts_with("wyrmdelve-recording 2\ngame "));
     EXPECT_NE(text.str().find("\nseed 11\n"), std::string::npos);
+    // The game wrote its end line, and the file checks out whole.
+    EXPECT_NE(text.str().rfind("\nend "), std::string::npos);
+    EXPECT_EQ(text.str().substr(text.str().rfind('\n', text.str().size() - 2) + 1, 4), "end ");
+    {
+        PlayOptions check;
+        check.replayFrom = options.recordTo;
+        check.verify = true;
+        expectVerdict(Session(check).verify(), 0, "replayed; the final screen is the recorded one");
+    }
 
     // Watched (at once: + up to instant), the same frames follow one another
     // up to the farewell.
@@ -238,9 +265,11 @@ TEST_F(ReplayTest, TheGameRecordsToAFileAndTheWatcherSeesTheSameScreensAgain) {
     Session session(replay);
     const SessionEnd end = session.play(watcher);
     EXPECT_EQ(end.status, 0) << end.problem;
-    ASSERT_EQ(watcher.frames.size(), player.frames.size());
-    for (std::size_t i = 0; i < player.frames.size(); ++i) {
-        ASSERT_EQ(frameChecksum(watcher.frames[i]), frameChecksum(player.frames[i])) << i;
+    const std::vector<Frame> watched = gameScreens(watcher.frames);
+    const std::vector<Frame> played = gameScreens(player.frames);
+    ASSERT_EQ(watched.size(), played.size());
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        ASSERT_EQ(frameChecksum(watched[i]), frameChecksum(played[i])) << i;
     }
 }
 
@@ -286,15 +315,10 @@ TEST_F(ReplayTest, AtTheEndOfACutShortRecordingTheLastScreenWaitsForAKey) {
     watcher.type(kInstant);
     Session session(replay);
     // No key from the watcher: the last screen stays (here the script runs
-    // out, as a terminal that goes away would).
+    // out, as a terminal that goes away would). Keys pressed before it
+    // showed are no answer to it (see ReplayPace for the key that is).
     EXPECT_EQ(session.play(watcher).status, 1);
-    WatchedTerminal pressing;
-    pressing.type(kInstant + "x");
-    Session again(replay);
-    const SessionEnd end = again.play(pressing);
-    EXPECT_EQ(end.status, 0);
-    EXPECT_EQ(pressing.keysLeft(), 0U);
-    ASSERT_TRUE(end.leave.has_value());
+    EXPECT_EQ(watcher.keysLeft(), 0U);
 }
 
 TEST_F(ReplayTest, RecordingRefusesAnExistingFileUnlessForcedAndReplacesItWhole) {
@@ -328,7 +352,7 @@ TEST_F(ReplayTest, RecordingRefusesAnExistingFileUnlessForcedAndReplacesItWhole)
         EXPECT_EQ(firstLine(), "an old recording");
         WatchedTerminal player;
         replaced.play(player);
-        EXPECT_EQ(firstLine(), "wyrmdelve-recording 1");
+        EXPECT_EQ(firstLine(), "wyrmdelve-recording 2");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1)
         << "no temporary file is left behind";
@@ -359,7 +383,7 @@ TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
         {false, missing, false, "cannot read " + missing + ": No such file or directory"},
         {false, folder.string(), false, "it is a folder"},
         {false, file("empty.rec", ""), false, "empty.rec: this is not a wyrmdelve recording"},
-        {false, "/dev/zero", false, "/dev/zero: the file is too large to be a recording"},
+        {false, "/dev/zero", false, "/dev/zero: this is not a wyrmdelve recording"},
     };
     for (const Case& c : cases) {
         PlayOptions options;
@@ -391,7 +415,7 @@ TEST_F(ReplayTest, AForcedRecordingReplacesALinkThatNamesNothing) {
     std::ifstream recording(path);
     std::string first;
     std::getline(recording, first);
-    EXPECT_EQ(first, "wyrmdelve-recording 1");
+    EXPECT_EQ(first, "wyrmdelve-recording 2");
 }
 
 // A file that fills up (a full disk; here the file size limit, in a child

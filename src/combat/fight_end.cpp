@@ -46,7 +46,7 @@ void heroDeath(Game& game) {
     beginMessage(console, 14);
     console.printLine(" Gave Over!!!");
     console.waitForEnter();
-    quitGame();
+    quitGame(GameOver::HeroDied);
 }
 
 }  // namespace wyrm

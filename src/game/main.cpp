@@ -54,5 +54,8 @@ int main(int argc, char** argv) {
     if (!end.problem.empty()) {
         say(stderr, end.problem);
     }
+    if (!end.notice.empty()) {
+        say(stdout, end.notice);
+    }
     return end.status;
 }

@@ -1,5 +1,8 @@
 #include "recording/recording_format.hpp"
 
+#include "recording/recording_reader.hpp"
+#include "recording/recording_words.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,6 +12,8 @@
 namespace wyrm {
 
 namespace {
+
+using namespace recording_words;
 
 struct NamedKey {
     std::string_view word;
@@ -26,158 +31,6 @@ constexpr std::array<NamedKey, 5> kNamedKeys{{
 constexpr std::string_view kScanPrefix = "scan:";
 constexpr std::string_view kHexPrefix = "hex:";
 constexpr std::size_t kLongestKey = 32;  // bytes of one key text; real keys are at most 4
-constexpr std::size_t kLongestVersion = 40;
-
-bool isGraphic(char c) {
-    return c > ' ' && c < '\x7f';
-}
-
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view word) {
-    if (word.empty() ||
-        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    Number value{};
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc{} || end != word.data() + word.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<std::uint32_t> checksumWord(std::string_view word) {
-    if (word.size() != 8 || !std::all_of(word.begin(), word.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-        })) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    std::from_chars(word.data(), word.data() + word.size(), value, 16);
-    return value;
-}
-
-std::string hexWord(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
-    return text;
-}
-
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
-    for (std::size_t start = 0; start <= line.size();) {
-        const std::size_t space = std::min(line.find(' ', start), line.size());
-        words.push_back(line.substr(start, space - start));
-        start = space + 1;
-    }
-    return words;
-}
-
-// A byte that has no place in a recording, as a message names it.
-std::string byteText(char c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "\\x%02x", static_cast<unsigned char>(c));
-    return text;
-}
-
-// A word of a faulty line, fit to be quoted in a message.
-std::string quoted(std::string_view word) {
-    constexpr std::size_t kShown = 24;
-    std::string text(1, '\'');
-    text += word.substr(0, kShown);
-    text += word.size() > kShown ? "...'" : "'";
-    return text;
-}
-
-// Walks the lines of a recording, naming the line at fault in each complaint.
-class LineReader {
-  public:
-    explicit LineReader(std::string_view text) : rest_(text) {}
-
-    [[nodiscard]] bool done() const { return rest_.empty(); }
-    [[nodiscard]] std::size_t number() const { return number_; }
-
-    std::string_view next() {
-        ++number_;
-        const std::size_t end = rest_.find('\n');
-        if (end == std::string_view::npos) {
-            fail("is cut short (it has no line end)");
-        }
-        const std::string_view line = rest_.substr(0, end);
-        rest_.remove_prefix(end + 1);
-        const auto* stray = std::find_if_not(line.begin(), line.end(),
-                                             [](char c) { return c == ' ' || isGraphic(c); });
-        if (stray == line.end() - 1 && *stray == '\r') {
-            fail("ends in a carriage return: a recording's lines end in a line feed alone");
-        }
-        if (stray != line.end()) {
-            fail("holds characters no recording has: " + byteText(*stray) + " at column " +
-                 std::to_string(stray - line.begin() + 1));
-        }
-        return line;
-    }
-
-    [[noreturn]] void fail(const std::string& what) const {
-        throw BadRecording("line " + std::to_string(number_) + " " + what);
-    }
-
-  private:
-    std::string_view rest_;
-    std::size_t number_ = 0;
-};
-
-// The value of a header line "<name> <value>".
-std::string_view headerValue(LineReader& lines, std::string_view name) {
-    if (lines.done()) {
-        throw BadRecording("the recording ends inside its header");
-    }
-    const std::string_view line = lines.next();
-    const std::vector<std::string_view> words = wordsOf(line);
-    if (words.size() != 2 || words[0] != name || words[1].empty()) {
-        lines.fail("should be '" + std::string(name) + " <value>'");
-    }
-    return words[1];
-}
-
-RecordedEvent readEvent(const LineReader& lines, const std::vector<std::string_view>& words) {
-    const std::string_view kindWord = words[0];
-    RecordedEvent event;
-    event.line = lines.number();
-    std::size_t expected = 3;
-    if (kindWord == "key") {
-        event.kind = RecordedKind::Key;
-        expected = 4;
-    } else if (kindWord == "interrupt") {
-        event.kind = RecordedKind::Interrupt;
-    } else if (kindWord == "cut") {
-        event.kind = RecordedKind::Cut;
-    } else {
-        lines.fail("is no event of a recording: " + quoted(kindWord));
-    }
-    if (words.size() != expected) {
-        lines.fail("has " + std::to_string(words.size()) + " words where a '" +
-                   std::string(kindWord) + "' line has " + std::to_string(expected));
-    }
-    const auto millis = wholeNumber<std::uint32_t>(words[1]);
-    if (!millis || *millis > kLongestGap) {
-        lines.fail("gives an impossible time: " + quoted(words[1]) +
-                   " (milliseconds, at most a day)");
-    }
-    event.millis = *millis;
-    if (event.kind == RecordedKind::Key) {
-        auto key = keyFromWord(words[2]);
-        if (!key) {
-            lines.fail("holds an unknown key text: " + quoted(words[2]));
-        }
-        event.key = std::move(*key);
-    }
-    const auto screen = checksumWord(words.back());
-    if (!screen) {
-        lines.fail("has no screen checksum (eight hex digits) at its end");
-    }
-    event.screen = *screen;
-    return event;
-}
 
 }  // namespace
 
@@ -186,7 +39,7 @@ std::size_t Recording::keyCount() const {
         events.begin(), events.end(), [](const auto& e) { return e.kind == RecordedKind::Key; }));
 }
 
-void requireRecordingSize(std::size_t bytes) {
+void requireRecordingSize(std::uint64_t bytes) {
     if (bytes > kLargestRecording) {
         throw BadRecording("the file is too large to be a recording (more than " +
                            std::to_string(kLargestRecording >> 20U) + " MiB)");
@@ -194,46 +47,15 @@ void requireRecordingSize(std::size_t bytes) {
 }
 
 Recording parseRecording(std::string_view text) {
-    requireRecordingSize(text.size());
-    LineReader lines(text);
-    const std::string magicLine = std::string(kRecordingMagic) + " ";
-    if (!text.starts_with(magicLine)) {
-        throw BadRecording("this is not a wyrmdelve recording");
-    }
-    const std::string_view formatWord = headerValue(lines, kRecordingMagic);
-    if (wholeNumber<int>(formatWord) != kRecordingFormat) {
-        throw BadRecording("the recording is of format version " + quoted(formatWord) +
-                           ", this game reads version " + std::to_string(kRecordingFormat));
-    }
+    TextSource source(text);
+    RecordingReader reader(source);
     Recording recording;
-    recording.gameVersion = headerValue(lines, "game");
-    if (recording.gameVersion.size() > kLongestVersion) {
-        lines.fail("names a game version too long to be one");
+    recording.gameVersion = reader.gameVersion();
+    recording.seed = reader.seed();
+    while (auto event = reader.next()) {
+        recording.events.push_back(std::move(*event));
     }
-    const auto seed = wholeNumber<std::uint64_t>(headerValue(lines, "seed"));
-    if (!seed) {
-        lines.fail("gives a seed that is no whole number from 0 to 18446744073709551615");
-    }
-    recording.seed = *seed;
-    while (!lines.done()) {
-        const std::vector<std::string_view> words = wordsOf(lines.next());
-        if (words[0] == "end") {
-            const auto screen = words.size() == 2 ? checksumWord(words[1]) : std::nullopt;
-            if (!screen) {
-                lines.fail("should be 'end' and the final screen's checksum");
-            }
-            recording.finalScreen = *screen;
-            if (!lines.done()) {
-                lines.next();
-                lines.fail("follows the end line");
-            }
-            break;
-        }
-        if (!recording.events.empty() && recording.events.back().kind != RecordedKind::Key) {
-            lines.fail("follows the end of the recorded game");
-        }
-        recording.events.push_back(readEvent(lines, words));
-    }
+    recording.finalScreen = reader.finalScreen();
     return recording;
 }
 
@@ -254,6 +76,8 @@ std::string eventLine(const RecordedEvent& event) {
         case RecordedKind::Cut:
             line = "cut";
             break;
+        case RecordedKind::Resumed:
+            return resumedLine(event.screen);
     }
     line += ' ';
     line += std::to_string(event.millis);
@@ -269,6 +93,10 @@ std::string eventLine(const RecordedEvent& event) {
 
 std::string endLine(std::uint32_t finalScreen) {
     return "end " + hexWord(finalScreen) + "\n";
+}
+
+std::string resumedLine(std::uint32_t screen) {
+    return "resumed " + hexWord(screen) + "\n";
 }
 
 std::string keyWord(std::string_view key) {
@@ -317,9 +145,7 @@ std::optional<std::string> keyFromWord(std::string_view word) {
         std::string key;
         for (std::size_t i = 0; i < digits.size(); i += 2) {
             const std::string_view pair = digits.substr(i, 2);
-            if (!std::all_of(pair.begin(), pair.end(), [](char c) {
-                    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-                })) {
+            if (!std::all_of(pair.begin(), pair.end(), isHexDigit)) {
                 return std::nullopt;
             }
             unsigned byte = 0;

@@ -22,17 +22,23 @@ namespace wyrm {
 //   interrupt 800 5ab2e017           Ctrl-C (the game then ends as by Q)
 //   cut 120 77c10a9e                 the game was cut off (a hang-up, a
 //                                    termination, the terminal gone)
+//   resumed 5ab2e017                 the game was put down here and picked
+//                                    up again (--resume) on this screen
 //   end 0a1b2c3d                     the checksum of the final screen
 //
-// A recording cut short (a crash, a power cut) simply has no end line.
-inline constexpr int kRecordingFormat = 1;
+// A recording cut short (a crash, a power cut) simply has no end line. A
+// game put down by Q, Ctrl-C or a cut is continued by dropping that last
+// event and going on after a resumed line, so the file stays one game.
+// Version 1 is version 2 without resumed lines; both are read.
+inline constexpr int kRecordingFormat = 2;
+inline constexpr int kOldestRecordingFormat = 1;
 inline constexpr std::string_view kRecordingMagic = "wyrmdelve-recording";
 // Bounds that keep a broken or hostile file from costing memory or time.
 inline constexpr std::size_t kLargestRecording = 64U << 20U;  // bytes
 inline constexpr std::uint32_t kLongestGap = 86'400'000;      // a day, in milliseconds
 
 // What a recording line says happened.
-enum class RecordedKind { Key, Interrupt, Cut };
+enum class RecordedKind { Key, Interrupt, Cut, Resumed };
 
 struct RecordedEvent {
     RecordedKind kind = RecordedKind::Key;
@@ -40,6 +46,7 @@ struct RecordedEvent {
     std::string key{};         // the key text, for a key
     std::uint32_t screen = 0;  // checksum of the screen shown at that moment
     std::size_t line = 0;      // where it stands in the file, for messages
+    std::uint64_t offset = 0;  // the byte its line begins at
 };
 
 struct Recording {
@@ -58,15 +65,18 @@ class BadRecording : public std::runtime_error {
 };
 
 // Throws BadRecording for a file of more bytes than any recording holds.
-void requireRecordingSize(std::size_t bytes);
+void requireRecordingSize(std::uint64_t bytes);
 
-// Reads a whole recording; throws BadRecording naming the first fault.
+// Reads a whole recording into memory (tests and tools; games are replayed
+// as a stream); throws BadRecording naming the first fault.
 [[nodiscard]] Recording parseRecording(std::string_view text);
 
 // The lines a recording is written with, each ending with a newline.
 [[nodiscard]] std::string recordingHeader(std::string_view gameVersion, std::uint64_t seed);
 [[nodiscard]] std::string eventLine(const RecordedEvent& event);
 [[nodiscard]] std::string endLine(std::uint32_t finalScreen);
+// A resumed line: where a game put down was picked up again, on that screen.
+[[nodiscard]] std::string resumedLine(std::uint32_t screen);
 
 // A key text as one word of a recording line, and back: a printable
 // character stands for itself, a few keys by name (Space, Enter, Escape,

@@ -1,6 +1,7 @@
 #include "recording/replay_terminal.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace wyrm {
 
@@ -15,101 +16,212 @@ constexpr int kInstant = kFastest + 1;
 // signals that end the game) every so many: often enough that Q stops a
 // long replay at once, seldom enough not to slow it down.
 constexpr unsigned kLookEvery = 256;
+// The replay's state is told in dark grey at the right of the bottom row.
+constexpr std::uint8_t kStatusColor = 8;
 
-std::string describe(const RecordedEvent& event, std::size_t keyNumber) {
-    std::string line = "line " + std::to_string(event.line);
-    switch (event.kind) {
-        case RecordedKind::Key:
-            return "key " + std::to_string(keyNumber) + " ('" + keyWord(event.key) + "', " + line +
-                   ")";
-        case RecordedKind::Interrupt:
-            return "the Ctrl-C after key " + std::to_string(keyNumber - 1) + " (" + line + ")";
-        case RecordedKind::Cut:
-            return "the end of the game after key " + std::to_string(keyNumber - 1) + " (" + line +
-                   ")";
+std::string speedText(int speed) {
+    if (speed == kInstant) {
+        return "instant";
     }
-    return line;
+    return speed >= 0 ? "x" + std::to_string(1 << speed) : "x1/" + std::to_string(1 << -speed);
 }
 
 }  // namespace
 
-ReplayTerminal::ReplayTerminal(const Recording& recording, Terminal* watcher)
-    : recording_(recording), watcher_(watcher), since_(Clock::now()) {}
+ReplayTerminal::ReplayTerminal(RecordingReader& events, ReplayPlan plan)
+    : events_(events),
+      plan_(std::move(plan)),
+      clock_(plan_.clock != nullptr ? *plan_.clock : steady_),
+      since_(clock_.now()) {
+    advance();
+}
+
+void ReplayTerminal::advance() {
+    upcoming_ = events_.next();
+}
 
 void ReplayTerminal::present(const Frame& frame) {
-    if (watcher_ != nullptr) {
-        watcher_->present(frame);
+    if (live_ != nullptr) {
+        live_->present(frame);
+        return;
     }
     shown_ = frame;
+    if (plan_.watcher != nullptr) {
+        showWatcher();
+    }
 }
 
 std::string ReplayTerminal::readKey() {
-    if (allPlayed()) {
-        throw ReplayFinished{};
+    if (live_ == nullptr) {
+        takeBreaks();
+        if (atStop()) {
+            goLive();
+        } else if (!upcoming_) {
+            return endOfReplay();
+        } else {
+            if (!checks(*upcoming_)) {
+                diverged(*upcoming_);
+            }
+            return handOn();
+        }
     }
-    const RecordedEvent& event = recording_.events[next_];
-    if (event.screen != frameChecksum(shown_)) {
-        throw ReplayDiverged(describe(event, keysPlayed_ + 1) +
-                             ": the screen before it is not the one recorded");
-    }
-    return handOn();
+    return live_->readKey();
 }
 
 void ReplayTerminal::pause(std::chrono::milliseconds duration) {
-    // Ctrl-C or the end of the game came during this animation if the
-    // recording saw the very frame that is showing now.
-    if (!allPlayed()) {
-        const RecordedEvent& event = recording_.events[next_];
-        if (event.kind != RecordedKind::Key && event.screen == frameChecksum(shown_)) {
-            handOn();
+    if (live_ == nullptr) {
+        takeBreaks();
+        if (atStop()) {
+            goLive();
         }
     }
-    if (watcher_ != nullptr) {
-        auto from = Clock::now();
+    if (live_ != nullptr) {
+        live_->pause(duration);
+        return;
+    }
+    // Ctrl-C or the end of the game came during this animation if the
+    // recording saw the very frame that is showing now.
+    if (upcoming_ && upcoming_->kind != RecordedKind::Key && checks(*upcoming_)) {
+        handOn();
+    }
+    if (plan_.watcher != nullptr) {
+        auto from = clock_.now();
         pace(from, duration);
     }
 }
 
-std::string ReplayTerminal::handOn() {
-    const RecordedEvent& event = recording_.events[next_];
-    if (watcher_ != nullptr) {
-        pace(since_, std::chrono::milliseconds(event.millis));
-        since_ = Clock::now();
+std::optional<std::string> ReplayTerminal::readKeyWithin(std::chrono::milliseconds limit) {
+    if (live_ != nullptr) {
+        return live_->readKeyWithin(limit);
     }
-    ++next_;
+    pause(limit);
+    return std::nullopt;
+}
+
+std::string ReplayTerminal::whereItStands() const {
+    if (!lastKey_) {
+        return "before the first key";
+    }
+    return "after key " + std::to_string(keysPlayed_) + " ('" + keyWord(lastKey_->key) +
+           "', line " + std::to_string(lastKey_->line) + ")";
+}
+
+void ReplayTerminal::takeBreaks() {
+    while (upcoming_ && upcoming_->kind == RecordedKind::Resumed) {
+        if (!checks(*upcoming_)) {
+            diverged(*upcoming_);
+        }
+        ++eventsPlayed_;
+        advance();
+        // A game picked up again after days plays on at once, with the
+        // place marked for the watcher until its next key.
+        since_ = clock_.now();
+        if (plan_.watcher != nullptr) {
+            mark_ = Mark::Resumed;
+            showWatcher();
+        }
+    }
+}
+
+bool ReplayTerminal::atStop() const {
+    if (plan_.atEnd != ReplayEnd::HandOver) {
+        return false;
+    }
+    return plan_.stopBefore ? eventsPlayed_ >= *plan_.stopBefore : !upcoming_;
+}
+
+void ReplayTerminal::goLive() {
+    live_ = &plan_.handOver(shown_);
+    live_->present(shown_);
+}
+
+bool ReplayTerminal::checks(const RecordedEvent& event) const {
+    return event.screen == frameChecksum(shown_);
+}
+
+void ReplayTerminal::diverged(const RecordedEvent& event) const {
+    throw ReplayDiverged(whereItStands() + " the screen differs from the recorded one (line " +
+                         std::to_string(event.line) + ")");
+}
+
+std::string ReplayTerminal::handOn() {
+    const RecordedEvent event = *upcoming_;
+    if (plan_.watcher != nullptr) {
+        pace(since_, std::chrono::milliseconds(event.millis));
+        since_ = clock_.now();
+    }
+    ++eventsPlayed_;
+    advance();
     switch (event.kind) {
         case RecordedKind::Key:
             ++keysPlayed_;
+            lastKey_ = event;
+            if (mark_ == Mark::Resumed) {
+                mark_ = Mark::None;
+                showWatcher();
+            }
             return event.key;
         case RecordedKind::Interrupt:
             throw Interrupted{};
         case RecordedKind::Cut:
+        case RecordedKind::Resumed:
             break;
     }
-    throw ReplayFinished{};
+    return endOfReplay();
 }
 
-void ReplayTerminal::pace(Clock::time_point& from, std::chrono::milliseconds gap) {
+std::string ReplayTerminal::endOfReplay() {
+    switch (plan_.atEnd) {
+        case ReplayEnd::Close:
+        case ReplayEnd::HandOver:
+            break;
+        case ReplayEnd::Linger: {
+            // Keys pressed while the replay ran (a + too many) are not the
+            // answer to the last screen: only a key pressed once it shows.
+            while (plan_.watcher->readKeyWithin(std::chrono::milliseconds(0))) {
+            }
+            mark_ = Mark::Over;
+            showWatcher();
+            mark_ = Mark::Done;
+            plan_.watcher->readKey();
+            // Ends as Ctrl-C does: the farewell.
+            throw Interrupted{};
+        }
+    }
+    throw InputClosed("the recording is over");
+}
+
+void ReplayTerminal::pace(TimePoint& from, std::chrono::milliseconds gap) {
+    try {
+        paceSteered(from, gap);
+    } catch (const Interrupted&) {
+        // The watcher's Ctrl-C: the farewell follows, without the state row.
+        mark_ = Mark::Done;
+        throw;
+    }
+}
+
+void ReplayTerminal::paceSteered(TimePoint& from, std::chrono::milliseconds gap) {
     const auto recorded = std::min(gap, kLongestWait);
     for (;;) {
         if (paused_) {
-            steer(watcher_->readKey(), from);
+            steer(plan_.watcher->readKey(), from);
             continue;
         }
         // When there is no time left to wait (instant speed, or keys that
         // were typed ahead and so recorded with no gap) the replay would run
         // on without ever hearing the watcher: it looks every so many steps.
-        const auto now = Clock::now();
+        const auto now = clock_.now();
         auto until = now;
         if (speed_ != kInstant) {
-            until = from + std::chrono::duration_cast<Clock::duration>(
+            until = from + std::chrono::duration_cast<TimePoint::duration>(
                                speed_ >= 0 ? recorded / (1 << speed_) : recorded * (1 << -speed_));
         }
         if (now >= until) {
             if (++unwaitedSteps_ % kLookEvery != 0) {
                 return;
             }
-            auto key = watcher_->readKeyWithin(std::chrono::milliseconds(0));
+            auto key = plan_.watcher->readKeyWithin(std::chrono::milliseconds(0));
             if (!key) {
                 return;
             }
@@ -117,20 +229,20 @@ void ReplayTerminal::pace(Clock::time_point& from, std::chrono::milliseconds gap
             continue;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
-        if (auto key = watcher_->readKeyWithin(left)) {
+        if (auto key = plan_.watcher->readKeyWithin(left)) {
             steer(*key, from);
         }
     }
 }
 
-void ReplayTerminal::steer(const std::string& key, Clock::time_point& from) {
+void ReplayTerminal::steer(const std::string& key, TimePoint& from) {
     if (key == " ") {
         paused_ = !paused_;
         if (paused_) {
-            pausedAt_ = Clock::now();
+            pausedAt_ = clock_.now();
         } else {
             // The time spent paused does not count against the gap.
-            const auto paused = Clock::now() - pausedAt_;
+            const auto paused = clock_.now() - pausedAt_;
             from += paused;
             if (&from != &since_) {
                 since_ += paused;
@@ -141,8 +253,44 @@ void ReplayTerminal::steer(const std::string& key, Clock::time_point& from) {
     } else if (key == "-") {
         speed_ = std::max(speed_ - 1, kSlowest);
     } else if (key == "q" || key == "Q") {
-        throw ReplayStopped{};
+        // Stops as Ctrl-C does: the farewell.
+        mark_ = Mark::Done;
+        throw Interrupted{};
+    } else {
+        return;
     }
+    showWatcher();
+}
+
+void ReplayTerminal::showWatcher() {
+    std::string status = "replay ";
+    switch (mark_) {
+        case Mark::None:
+            status += paused_ ? "paused" : speedText(speed_);
+            break;
+        case Mark::Resumed:
+            status += speedText(speed_) + ", the game was resumed here";
+            break;
+        case Mark::Over:
+            status += "over: a key ends it";
+            break;
+        case Mark::Done:
+            status.clear();
+            break;
+    }
+    if (!status.empty()) {
+        status += ' ';
+    }
+    Frame seen = shown_;
+    auto& row = seen.cells[kRows - 1];
+    const std::size_t start = row.size() - std::min(status.size(), row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const bool told = i >= start;
+        row[i] = Cell{.ch = static_cast<std::uint8_t>(told ? status[i - start] : ' '),
+                      .fg = told ? kStatusColor : std::uint8_t{7},
+                      .bg = 0};
+    }
+    plan_.watcher->present(seen);
 }
 
 }  // namespace wyrm

@@ -2,77 +2,116 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/terminal.hpp"
-#include "recording/recording_format.hpp"
+#include "recording/recording_reader.hpp"
+#include "recording/replay_clock.hpp"
 
 namespace wyrm {
 
-// Thrown when the game asks for a key after the recording's last one (or
-// reaches the place where the recorded game was cut off).
-class ReplayFinished : public std::exception {
-  public:
-    [[nodiscard]] const char* what() const noexcept override { return "the recording is over"; }
-};
-
-// Thrown when the watcher stops the replay (Q).
-class ReplayStopped : public std::exception {
-  public:
-    [[nodiscard]] const char* what() const noexcept override { return "the replay was stopped"; }
-};
-
 // Thrown when the screen the game shows is not the one the recording saw at
-// that moment; the message names the event, in one line.
+// that moment; the message names the last key that played as recorded (the
+// one whose answer differs), in one line.
 class ReplayDiverged : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
+// What a replay does once the recorded game is over (or has reached the
+// place it is to stop at).
+enum class ReplayEnd {
+    Close,     // no key comes any more: the game ends as on a lost terminal
+    Linger,    // the last screen stays until the watcher presses a key, then the farewell
+    HandOver,  // the player goes on from here on a terminal of their own
+};
+
+struct ReplayPlan {
+    ReplayEnd atEnd = ReplayEnd::Close;
+    // Shows the replay at the recorded pace and steers it (Linger).
+    Terminal* watcher = nullptr;
+    // The watcher's time; the steady clock when none is given.
+    const ReplayClock* clock = nullptr;
+    // HandOver: the events played before the player takes over (all of
+    // them when not given), and the player's terminal, asked for once, with
+    // the screen the player will see first.
+    std::optional<std::size_t> stopBefore{};
+    std::function<Terminal&(const Frame& shown)> handOver{};
+};
+
 // Plays a recording back as if its player were typing: gives the game the
 // recorded keys in order and checks, at every one, that the game shows the
-// screen the player saw.
+// screen the player saw. The events are read as they are played.
 //
-// With a watcher (the player's terminal) the screens are shown there at the
-// recorded pace: space pauses and resumes, + and - change the speed (up to
-// instant), Q stops; other keys are ignored. Gaps longer than kLongestWait
-// play as kLongestWait. Without one, the replay runs at full speed and
-// shows nothing.
+// With a watcher the screens are shown there at the recorded pace: space
+// pauses and resumes, + and - change the speed (up to instant), Q and
+// Ctrl-C stop; other keys are ignored. Gaps longer than kLongestWait play
+// as kLongestWait. The bottom row, which the game never uses, tells the
+// watcher the replay's state. Without a watcher the replay runs at full
+// speed and shows nothing.
 class ReplayTerminal : public Terminal {
   public:
     static constexpr std::chrono::milliseconds kLongestWait{5000};
 
-    ReplayTerminal(const Recording& recording, Terminal* watcher);
+    ReplayTerminal(RecordingReader& events, ReplayPlan plan);
 
     void present(const Frame& frame) override;
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;
+    std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
 
     [[nodiscard]] std::size_t keysPlayed() const { return keysPlayed_; }
-    [[nodiscard]] bool allPlayed() const { return next_ == recording_.events.size(); }
+    [[nodiscard]] std::size_t eventsPlayed() const { return eventsPlayed_; }
+    // Every event has been handed on (or the player has taken over).
+    [[nodiscard]] bool allPlayed() const { return !upcoming_; }
+    [[nodiscard]] bool handedOver() const { return live_ != nullptr; }
+    // The event the game has not taken yet, if any.
+    [[nodiscard]] const std::optional<RecordedEvent>& upcoming() const { return upcoming_; }
+    // Where the replay stands, as a reason names it: "after key 23 ('d', line 26)".
+    [[nodiscard]] std::string whereItStands() const;
 
   private:
-    using Clock = std::chrono::steady_clock;
+    using TimePoint = ReplayClock::TimePoint;
+    enum class Mark { None, Resumed, Over, Done };
 
+    void advance();
+    // Takes the resumed lines recorded at this wait.
+    void takeBreaks();
+    [[nodiscard]] bool atStop() const;
+    void goLive();
+    [[nodiscard]] bool checks(const RecordedEvent& event) const;
+    [[noreturn]] void diverged(const RecordedEvent& event) const;
     // Gives the game the next event: returns a key, or throws the ending.
     std::string handOn();
+    // The recording is over: ends the game as the plan says (or hands over).
+    std::string endOfReplay();
     // Lets the recorded gap pass (scaled by the speed) from `from`, while
     // answering the watcher's keys.
-    void pace(Clock::time_point& from, std::chrono::milliseconds gap);
-    void steer(const std::string& key, Clock::time_point& from);
+    void pace(TimePoint& from, std::chrono::milliseconds gap);
+    void paceSteered(TimePoint& from, std::chrono::milliseconds gap);
+    void steer(const std::string& key, TimePoint& from);
+    // Shows the watcher the game's screen with the replay's state below it.
+    void showWatcher();
 
-    const Recording& recording_;
-    Terminal* watcher_;
-    std::size_t next_ = 0;
+    RecordingReader& events_;
+    ReplayPlan plan_;
+    SteadyReplayClock steady_;
+    const ReplayClock& clock_;
+    std::optional<RecordedEvent> upcoming_;
+    std::optional<RecordedEvent> lastKey_;
+    std::size_t eventsPlayed_ = 0;
     std::size_t keysPlayed_ = 0;
+    Terminal* live_ = nullptr;
     Frame shown_{};               // its checksum is taken only when an event is checked
-    Clock::time_point since_;     // when the previous event was handed on
+    TimePoint since_;             // when the previous event was handed on
     int speed_ = 0;               // doublings of the recorded pace, from kSlowest up
     unsigned unwaitedSteps_ = 0;  // steps that had no time to wait
     bool paused_ = false;
-    Clock::time_point pausedAt_;
+    TimePoint pausedAt_;
+    Mark mark_ = Mark::None;
 };
 
 }  // namespace wyrm

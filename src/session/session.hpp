@@ -4,10 +4,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/frame.hpp"
 #include "platform/terminal.hpp"
-#include "recording/file/recording_file.hpp"
 #include "session/command_line.hpp"
 
 namespace wyrm {
@@ -24,6 +24,15 @@ struct SessionEnd {
     int status = 0;
     std::string problem;         // a line for standard error, if any
     std::optional<Frame> leave;  // the screen to leave on the terminal (the farewell)
+    std::string notice;          // a line for the player once the terminal is given back
+
+    // A session that ends with a problem, status 1.
+    [[nodiscard]] static SessionEnd failed(std::string line) {
+        SessionEnd end;
+        end.status = 1;
+        end.problem = std::move(line);
+        return end;
+    }
 };
 
 // The outcome of --verify: the exit status and the line that says why.
@@ -32,31 +41,35 @@ struct Verdict {
     std::string line;
 };
 
-// One run of the program as its options ask: a plain game, a recorded one,
-// a replay on the terminal, or a replay checked without one.
+// One way of running the game, as the options ask: played, recorded,
+// watched, checked or resumed. Each is a type of its own (session_modes.hpp).
+class SessionMode {
+  public:
+    virtual ~SessionMode() = default;
+    // Plays on the player's terminal until the game ends.
+    virtual SessionEnd play(Terminal& terminal) = 0;
+    // Checks the recording without a terminal (--verify).
+    virtual Verdict verify();
+    // The game never started: a recording created for it is removed.
+    virtual void abandon() {}
+};
+
+// One run of the program as its options ask.
 class Session {
   public:
     // Prepares everything before the terminal is touched: creates the
     // recording to write, or reads the one to replay. Throws SessionProblem.
-    explicit Session(PlayOptions options);
+    explicit Session(const PlayOptions& options);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Plays on the player's terminal until the game ends.
-    SessionEnd play(Terminal& terminal);
-    // Replays the recording at full speed with no terminal and compares.
-    [[nodiscard]] Verdict verify();
-    // The game never started: a recording created for it is removed.
-    void abandon();
+    SessionEnd play(Terminal& terminal) { return mode_->play(terminal); }
+    [[nodiscard]] Verdict verify() { return mode_->verify(); }
+    void abandon() { mode_->abandon(); }
 
   private:
-    SessionEnd record(Terminal& terminal);
-    SessionEnd watchReplay(Terminal& terminal);
-
-    PlayOptions options_;
-    std::unique_ptr<RecordingFile> recordingFile_;
-    std::optional<Recording> replay_;
+    std::unique_ptr<SessionMode> mode_;
 };
 
 }  // namespace wyrm

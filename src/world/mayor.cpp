@@ -17,7 +17,7 @@ LocationId mayorTalk(Game& game) {
         console.printLine();
         console.printLine(" Press [SPACE].");
         console.waitForSpace();
-        quitGame();
+        quitGame(GameOver::MayorsEnding);
     }
     console.printLine(kMayorRefusal);
     console.waitForEnter();

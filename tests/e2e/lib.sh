@@ -130,13 +130,17 @@ wait_for() {
 shows() { screen | grep -qF -- "$1"; }
 
 # expect_farewell_left: after the game, the terminal shows what its last
-# screen showed: a blank row 1, the farewell on row 2 and nothing else.
+# screen showed: a blank row 1, the farewell on row 2 and nothing else but,
+# for a recorded game that was put down, the line that says how to go on
+# with it.
 expect_farewell_left() {
-    local shown
+    local shown rest
     shown=$(screen)
+    rest=$(sed -n '3,$p' <<<"$shown" | tr -d ' \n')
+    rest=${rest##wyrmdelve:togoonwiththisgame:wyrmdelve--resume*}
     [ -z "$(sed -n 1p <<<"$shown")" ] &&
         [ "$(sed -n 2p <<<"$shown")" = " Thank You for playing Veltrane's Wyrmdelve Game!!!" ] &&
-        [ -z "$(sed -n '3,$p' <<<"$shown" | tr -d ' \n')" ] ||
+        [ -z "$rest" ] ||
         fail "the farewell is not left on row 2 of an otherwise blank screen"
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recording/recording_format.hpp"
+
+namespace wyrm {
+
+// Thrown by a source that cannot be read at all; its message names the file.
+class UnreadableRecording : public BadRecording {
+  public:
+    using BadRecording::BadRecording;
+};
+
+// Where the bytes of a recording come from: a file, a pipe, a text in memory.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    // Reads up to `room` bytes into `into`; 0 at the end. Throws
+    // UnreadableRecording (one line) when the source cannot be read.
+    virtual std::size_t readSome(char* into, std::size_t room) = 0;
+};
+
+// A recording held as text.
+class TextSource : public ByteSource {
+  public:
+    explicit TextSource(std::string_view text) : rest_(text) {}
+    std::size_t readSome(char* into, std::size_t room) override;
+
+  private:
+    std::string_view rest_;
+};
+
+// Reads a recording line by line as it is played, checking every line, so
+// that memory stays the same however long the recording is. Throws
+// BadRecording naming the first faulty line, when it comes to it.
+class RecordingReader {
+  public:
+    // Reads and checks the header.
+    explicit RecordingReader(ByteSource& source);
+
+    [[nodiscard]] int format() const { return format_; }
+    [[nodiscard]] const std::string& gameVersion() const { return gameVersion_; }
+    [[nodiscard]] std::uint64_t seed() const { return seed_; }
+    // Where the first line after the header begins, in bytes.
+    [[nodiscard]] std::uint64_t headerEnd() const { return headerEnd_; }
+
+    // The next event, or nothing once the events are over: then the end
+    // line (if the recording has one) has been read and checked too.
+    [[nodiscard]] std::optional<RecordedEvent> next();
+
+    // After the events: the final screen's checksum, none for a recording
+    // cut short, and where the end line begins (or the file ends).
+    [[nodiscard]] const std::optional<std::uint32_t>& finalScreen() const { return finalScreen_; }
+    [[nodiscard]] std::uint64_t endOffset() const { return endOffset_; }
+    // The keys read so far.
+    [[nodiscard]] std::size_t keysRead() const { return keysRead_; }
+
+  private:
+    // The next line without its line feed; nothing at the end of the source.
+    std::optional<std::string_view> nextLine();
+    std::string_view headerValue(std::string_view name);
+    [[noreturn]] void fail(const std::string& what) const;
+
+    ByteSource& source_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;  // the unread bytes are buffer_[begin_, end_)
+    std::size_t end_ = 0;
+    std::uint64_t consumed_ = 0;  // bytes of the lines read so far
+    std::uint64_t lineStart_ = 0;
+    bool sourceDone_ = false;
+    std::size_t lineNumber_ = 0;
+
+    int format_ = 0;
+    std::string gameVersion_;
+    std::uint64_t seed_ = 0;
+    std::uint64_t headerEnd_ = 0;
+    std::optional<RecordedKind> previous_;  // the kind of the event before
+    bool over_ = false;
+    std::optional<std::uint32_t> finalScreen_;
+    std::uint64_t endOffset_ = 0;
+    std::size_t keysRead_ = 0;
+};
+
+}  // namespace wyrm

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "session/session.hpp"
+
+namespace wyrm {
+
+// Each prepares everything before the terminal is touched and throws
+// SessionProblem (one line) when it cannot.
+
+// A game played on the terminal, recorded to a file when the options say.
+[[nodiscard]] std::unique_ptr<SessionMode> liveGame(const PlayOptions& options);
+// A recording played back on the terminal at its pace (--replay).
+[[nodiscard]] std::unique_ptr<SessionMode> watchedReplay(const std::string& path);
+// A recording checked without a terminal, at full speed (--replay --verify).
+[[nodiscard]] std::unique_ptr<SessionMode> verifiedReplay(const std::string& path);
+
+}  // namespace wyrm

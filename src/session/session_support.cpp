@@ -1,0 +1,116 @@
+#include "session/session_support.hpp"
+
+#include <algorithm>
+#include <csignal>
+
+#include "version.hpp"
+
+namespace wyrm {
+
+namespace {
+
+// The file's name before a reason of the recording's own.
+SessionProblem inFile(const std::string& path, const BadRecording& problem) {
+    if (dynamic_cast<const UnreadableRecording*>(&problem) != nullptr) {
+        return SessionProblem(problem.what());
+    }
+    return SessionProblem(path + ": " + problem.what());
+}
+
+bool plainShellByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("._/+-:@%,=").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+SessionEnd endOf(const GameOutcome& outcome) {
+    SessionEnd end;
+    end.status = outcome.status;
+    if (outcome.over) {
+        end.leave = outcome.finalScreen;
+    }
+    return end;
+}
+
+std::string howToGoOn(const GameOutcome& outcome, const std::string& path) {
+    const bool putDown = outcome.over == GameOver::Quit || outcome.status == 128 + SIGHUP ||
+                         outcome.status == 128 + SIGTERM;
+    if (!putDown) {
+        return {};
+    }
+    return "to go on with this game: wyrmdelve --resume " + shellWord(path);
+}
+
+std::string shellWord(const std::string& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    if (!text.empty() && std::all_of(text.begin(), text.end(), plainShellByte)) {
+        return text;
+    }
+    const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (printable) {
+        std::string word = "'";
+        for (const char c : text) {
+            word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return word + "'";
+    }
+    std::string word = "$'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\'' || c == '\\') {
+            word += '\\';
+            word += c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            word += c;
+        } else {
+            word += "\\x";
+            word += kHex[byte >> 4U];
+            word += kHex[byte & 0x0FU];
+        }
+    }
+    return word + "'";
+}
+
+std::string versionsNote(const RecordingReader& reader) {
+    if (reader.gameVersion() == kVersion) {
+        return {};
+    }
+    return " (recorded by wyrmdelve " + reader.gameVersion() + ", this is " +
+           std::string(kVersion) + ")";
+}
+
+OpenRecording openRecording(const std::string& path) {
+    OpenRecording recording;
+    try {
+        recording.source = std::make_unique<FileSource>(path);
+        recording.reader = std::make_unique<RecordingReader>(*recording.source);
+    } catch (const BadRecording& problem) {
+        throw inFile(path, problem);
+    }
+    return recording;
+}
+
+void checkThrough(OpenRecording& recording, const std::string& path) {
+    // A pipe can be read only once: it is checked as it is played, and a
+    // fault ends the replay there.
+    if (!recording.source->rewindable()) {
+        return;
+    }
+    try {
+        while (recording.reader->next()) {
+        }
+        recording.source->rewind();
+        recording.reader = std::make_unique<RecordingReader>(*recording.source);
+    } catch (const BadRecording& problem) {
+        throw inFile(path, problem);
+    }
+}
+
+SessionProblem problemIn(const std::string& path, const BadRecording& problem) {
+    return inFile(path, problem);
+}
+
+}  // namespace wyrm
