@@ -375,11 +375,12 @@ TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
     ASSERT_EQ(unlockpt(terminal), 0);
     const std::string terminalPath = ptsname(terminal);
     const Case cases[] = {
-        {true, linkToNothing, false, "the file exists (--force replaces it)"},
+        {true, linkToNothing, false,
+         "it is a link to a file that does not exist (--force creates it)"},
         {true, terminalPath, true, "cannot record to " + terminalPath + ": it is a terminal"},
         {true, missing, false, "cannot record to " + missing + ": No such file or directory"},
         {true, folder.string(), true, "it is a folder"},
-        {true, "/dev/full", true, "No space left on device"},
+        {true, "/dev/full", true, "cannot record to /dev/full: it is a device, not a file"},
         {false, missing, false, "cannot read " + missing + ": No such file or directory"},
         {false, folder.string(), false, "it is a folder"},
         {false, file("empty.rec", ""), false, "empty.rec: this is not a wyrmdelve recording"},
@@ -402,16 +403,19 @@ TEST_F(ReplayTest, UnwritableAndUnreadableFilesAreOneLineProblems) {
     close(terminal);
 }
 
-TEST_F(ReplayTest, AForcedRecordingReplacesALinkThatNamesNothing) {
+// A link is followed to the file it names, as the shell's redirection
+// follows it: forced, a link to nothing yet makes that file, and stays.
+TEST_F(ReplayTest, AForcedRecordingThroughALinkToNothingMakesTheFileItNames) {
     const std::string path = (folder / "game.rec").string();
-    fs::create_symlink(folder / "nothing.rec", path);
+    fs::create_symlink("nothing.rec", path);
     PlayOptions options;
     options.recordTo = path;
     options.force = true;
     Session session(options);
     WatchedTerminal player;
     session.play(player);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "nothing.rec")));
     std::ifstream recording(path);
     std::string first;
     std::getline(recording, first);

@@ -6,10 +6,17 @@
 #include <unistd.h>
 #include <csignal>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include "recording/file/file_lock.hpp"
+#include "recording/file/folder.hpp"
+#include "recording/file/named_file.hpp"
 
 namespace wyrm {
 
@@ -94,101 +101,462 @@ BadRecording inFile(const std::string& path, const BadRecording& problem) {
 
 }  // namespace
 
+namespace {
+
+// How often a path that changed between a look and a lock (another game
+// took or replaced the file at that moment) is looked at again.
+constexpr int kLooks = 10;
+
+// An existing file opened by its name in its folder: for its lock and for
+// reading, or, when it cannot be read and reading is not needed, for its
+// lock alone. Never waits (the name may have become a pipe meanwhile).
+Descriptor openExisting(const Descriptor& folder, const std::string& name, bool toRead) {
+    constexpr int kFlags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(folder.get(), name.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && errno == EACCES && !toRead) {
+        fd = ::openat(folder.get(), name.c_str(), O_WRONLY | kFlags);
+    }
+    return Descriptor(fd);
+}
+
+// A name gone or turned into a link between the look and the open.
+bool changedMeanwhile(int error) {
+    return error == ENOENT || error == ELOOP;
+}
+
+bool isTerminal(const std::string& path) {
+    const Descriptor device(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    return device.isOpen() && ::isatty(device.get()) == 1;
+}
+
+// Why a path that names neither a file nor a pipe cannot be recorded to.
+std::string notRecordable(const NamedFile& named, const std::string& path) {
+    switch (named.kind) {
+        case FileKind::Folder:
+            return "it is a folder";
+        case FileKind::Device:
+            // A terminal's lines would be written over the game's screens.
+            return isTerminal(path) ? "it is a terminal" : "it is a device, not a file";
+        case FileKind::Socket:
+            return "it is a socket, not a file";
+        case FileKind::Descriptor:
+            return "it is an open descriptor, not a file";
+        case FileKind::Unreachable:
+            return std::strerror(named.error);
+        case FileKind::Missing:
+        case FileKind::Regular:
+        case FileKind::Pipe:
+            break;
+    }
+    return "it is not a file";
+}
+
+}  // namespace
+
 RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_view header)
     : path_(path) {
-    const auto refuse = [&path](const std::string& why) {
-        return RecordingUnwritable("cannot record to " + path + ": " + why);
-    };
-    // A link is judged by what it names; one that names nothing is there
-    // all the same, and is replaced like a file.
-    struct stat existing {};
-    const bool exists = ::lstat(path.c_str(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode) && ::stat(path.c_str(), &existing) != 0) {
-        existing.st_mode = S_IFREG | 0644;
-    }
-    if (exists && !replace) {
-        throw refuse("the file exists (--force replaces it)");
-    }
-    if (exists && S_ISDIR(existing.st_mode)) {
-        throw refuse("it is a folder");
-    }
-    if (exists && S_ISREG(existing.st_mode)) {
-        // The new recording is written under a temporary name; it takes the
-        // old one's place in one step once the game starts (takePlace).
-        temporary_ = path + ".XXXXXX";
-        fd_ = ::mkstemp(temporary_.data());
-    } else if (exists) {
-        // A device or a pipe is written as it is; a pipe nobody reads is
-        // refused rather than waited for.
-        fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd_ >= 0 && ::isatty(fd_) == 1) {
-            // Its lines would be written over the game's screens.
-            ::close(fd_);
-            fd_ = -1;
-            throw refuse("it is a terminal");
+    for (int look = 0; look < kLooks; ++look) {
+        const NamedFile named = findNamedFile(path);
+        Attempt attempt = Attempt::LookAgain;
+        switch (named.kind) {
+            case FileKind::Missing:
+                attempt = create(named, replace, header);
+                break;
+            case FileKind::Regular:
+                attempt = replaceFile(named, replace, header);
+                break;
+            case FileKind::Pipe:
+                attempt = writePipe(named, header);
+                break;
+            case FileKind::Folder:
+            case FileKind::Device:
+            case FileKind::Socket:
+            case FileKind::Descriptor:
+            case FileKind::Unreachable:
+                throw refuse(notRecordable(named, path));
         }
-        if (fd_ >= 0) {
-            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        if (attempt == Attempt::Done) {
+            return;
         }
-    } else {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        created_ = fd_ >= 0;
     }
-    if (fd_ < 0) {
-        temporary_.clear();
-        throw refuse(reason());
-    }
-    try {
-        if (!temporary_.empty()) {
-            ::fchmod(fd_, existing.st_mode & 07777);
+    throw refuse("the file keeps changing");
+}
+
+RecordingFile::RecordingFile(ToContinue /*unused*/, const std::string& path) : path_(path) {
+    for (int look = 0; look < kLooks; ++look) {
+        const NamedFile named = findNamedFile(path);
+        switch (named.kind) {
+            case FileKind::Regular:
+                if (takeToContinue(named) == Attempt::Done) {
+                    return;
+                }
+                break;
+            case FileKind::Missing:
+                throw refuse(std::strerror(ENOENT));
+            case FileKind::Pipe:
+                throw refuse("it is a pipe, not a file");
+            case FileKind::Folder:
+            case FileKind::Device:
+            case FileKind::Socket:
+            case FileKind::Descriptor:
+            case FileKind::Unreachable:
+                throw refuse(notRecordable(named, path));
         }
-        struct stat opened {};
-        regular_ = ::fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode);
-        writeAll(fd_, header, regular_);
-    } catch (const RecordingUnwritable& problem) {
-        discard();
-        ::close(fd_);
-        fd_ = -1;
-        throw refuse(problem.what());
     }
+    throw refuse("the file keeps changing");
+}
+
+std::unique_ptr<RecordingFile> RecordingFile::toContinue(const std::string& path) {
+    return std::unique_ptr<RecordingFile>(new RecordingFile(ToContinue{}, path));
 }
 
 RecordingFile::~RecordingFile() {
     // A replacement that never took its place leaves the old file as it was.
+    removeTemporary();
+}
+
+RecordingUnwritable RecordingFile::refuse(const std::string& why) const {
+    return RecordingUnwritable("cannot record to " + path_ + ": " + why);
+}
+
+void RecordingFile::removeTemporary() {
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        ::unlinkat(folder_.get(), temporary_.c_str(), 0);
+        temporary_.clear();
     }
-    if (fd_ >= 0) {
-        ::close(fd_);
+}
+
+// The new file, under a name of its own beside the one it is to take, and
+// locked before anyone could know its name.
+void RecordingFile::newFileBeside(mode_t mode) {
+    NewFile made = createBeside(folder_, mode);
+    if (!made.fd.isOpen()) {
+        throw refuse(reason());
     }
+    fd_ = std::move(made.fd);
+    temporary_ = made.name;
+    regular_ = true;
+    if (lockForRecording(fd_.get()) != LockTaken::Taken) {
+        const std::string why = reason();
+        removeTemporary();
+        fd_.reset();
+        throw refuse("cannot lock it: " + why);
+    }
+}
+
+RecordingFile::Attempt RecordingFile::create(const NamedFile& named, bool replace,
+                                             std::string_view header) {
+    if (named.linked && !replace) {
+        throw refuse("it is a link to a file that does not exist (--force creates it)");
+    }
+    folder_ = openFolder(named.folder);
+    if (!folder_.isOpen()) {
+        throw refuse(reason());
+    }
+    name_ = named.name;
+    newFileBeside(0644);
+    try {
+        writeAll(fd_.get(), header, regular_);
+    } catch (const RecordingUnwritable& problem) {
+        removeTemporary();
+        fd_.reset();
+        throw refuse(problem.what());
+    }
+    // The whole, locked file takes the name only if nothing has it yet: a
+    // game that took the name at the same moment is found when looked again.
+    if (::linkat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str(), 0) == 0) {
+        removeTemporary();
+        created_ = true;
+        return Attempt::Done;
+    }
+    const int error = errno;
+    removeTemporary();
+    fd_.reset();
+    if (error == EEXIST) {
+        return Attempt::LookAgain;
+    }
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK) {
+        throw refuse(std::strerror(error));
+    }
+    // A file system without links: the file is made under its name and
+    // locked at once.
+    fd_ = Descriptor(::openat(folder_.get(), name_.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd_.isOpen()) {
+        if (errno == EEXIST) {
+            return Attempt::LookAgain;
+        }
+        throw refuse(reason());
+    }
+    created_ = true;
+    try {
+        if (lockForRecording(fd_.get()) != LockTaken::Taken) {
+            throw RecordingUnwritable("cannot lock it: " + reason());
+        }
+        writeAll(fd_.get(), header, regular_);
+    } catch (const RecordingUnwritable& problem) {
+        discard();
+        fd_.reset();
+        throw refuse(problem.what());
+    }
+    return Attempt::Done;
+}
+
+// Locks the existing file opened as `file` and keeps it as old_ if the
+// path still names it once locked; a game that replaced it in between has
+// its own file there, locked, and is found when looked again.
+RecordingFile::Attempt RecordingFile::lockExisting(const NamedFile& named, Descriptor file) {
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !sameFile(opened, named.info)) {
+        return Attempt::LookAgain;
+    }
+    switch (lockForRecording(file.get())) {
+        case LockTaken::Taken:
+            break;
+        case LockTaken::HeldElsewhere:
+            throw refuse("another game is recording to it");
+        case LockTaken::Failed:
+            throw refuse("cannot lock it: " + reason());
+    }
+    struct stat there {};
+    const NamedFile now = findNamedFile(path_);
+    if (::fstatat(folder_.get(), name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !sameFile(there, opened) || now.kind != FileKind::Regular || !sameFile(now.info, opened)) {
+        return Attempt::LookAgain;
+    }
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    old_ = std::move(file);
+    return Attempt::Done;
+}
+
+RecordingFile::Attempt RecordingFile::replaceFile(const NamedFile& named, bool replace,
+                                                  std::string_view header) {
+    folder_ = openFolder(named.folder);
+    if (!folder_.isOpen()) {
+        throw refuse(reason());
+    }
+    name_ = named.name;
+    Descriptor file = openExisting(folder_, name_, false);
+    if (!file.isOpen()) {
+        if (changedMeanwhile(errno)) {
+            return Attempt::LookAgain;
+        }
+        throw refuse(reason());
+    }
+    // Another game's file is refused as such, forced or not.
+    if (lockExisting(named, std::move(file)) == Attempt::LookAgain) {
+        return Attempt::LookAgain;
+    }
+    if (!replace) {
+        old_.reset();
+        throw refuse("the file exists (--force replaces it)");
+    }
+    // The new recording is written under a temporary name; it takes the
+    // old one's place in one step once the game starts (takePlace).
+    newFileBeside(0600);
+    try {
+        struct stat old {};
+        if (::fstat(old_.get(), &old) != 0 || ::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
+            throw RecordingUnwritable(reason());
+        }
+        writeAll(fd_.get(), header, regular_);
+    } catch (const RecordingUnwritable& problem) {
+        removeTemporary();
+        fd_.reset();
+        old_.reset();
+        throw refuse(problem.what());
+    }
+    stage_ = Stage::Replacing;
+    return Attempt::Done;
+}
+
+// A named pipe is written as it is: the program reading it gets the lines
+// as they come. One that nobody reads is refused rather than waited for.
+RecordingFile::Attempt RecordingFile::writePipe(const NamedFile& named, std::string_view header) {
+    fd_ = Descriptor(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd_.isOpen()) {
+        if (errno == ENXIO) {
+            throw refuse("nothing is reading the pipe");
+        }
+        if (changedMeanwhile(errno)) {
+            return Attempt::LookAgain;
+        }
+        throw refuse(reason());
+    }
+    struct stat opened {};
+    if (::fstat(fd_.get(), &opened) != 0 || !sameFile(opened, named.info)) {
+        fd_.reset();
+        return Attempt::LookAgain;
+    }
+    // Two games' lines in one pipe would make neither recording.
+    switch (lockForRecording(fd_.get())) {
+        case LockTaken::Taken:
+            break;
+        case LockTaken::HeldElsewhere:
+            fd_.reset();
+            throw refuse("another game is recording to it");
+        case LockTaken::Failed: {
+            const std::string why = reason();
+            fd_.reset();
+            throw refuse("cannot lock it: " + why);
+        }
+    }
+    ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
+    regular_ = false;
+    try {
+        writeAll(fd_.get(), header, regular_);
+    } catch (const RecordingUnwritable& problem) {
+        fd_.reset();
+        throw refuse(problem.what());
+    }
+    return Attempt::Done;
+}
+
+RecordingFile::Attempt RecordingFile::takeToContinue(const NamedFile& named) {
+    folder_ = openFolder(named.folder);
+    if (!folder_.isOpen()) {
+        throw refuse(reason());
+    }
+    name_ = named.name;
+    Descriptor file = openExisting(folder_, name_, true);
+    if (!file.isOpen()) {
+        if (changedMeanwhile(errno)) {
+            return Attempt::LookAgain;
+        }
+        throw refuse(reason());
+    }
+    if (lockExisting(named, std::move(file)) == Attempt::LookAgain) {
+        return Attempt::LookAgain;
+    }
+    newFileBeside(0600);
+    struct stat old {};
+    if (::fstat(old_.get(), &old) != 0 || ::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
+        const std::string why = reason();
+        removeTemporary();
+        fd_.reset();
+        old_.reset();
+        throw refuse(why);
+    }
+    stage_ = Stage::Continuing;
+    return Attempt::Done;
+}
+
+void RecordingFile::continueWith(std::string_view header, std::uint64_t keepFrom,
+                                 std::uint64_t keepTo, std::string_view breakLine) {
+    if (stage_ != Stage::Continuing) {
+        throw std::logic_error("continueWith: no recording is being continued");
+    }
+    try {
+        struct stat old {};
+        if (::fstat(old_.get(), &old) != 0) {
+            throw RecordingUnwritable(reason());
+        }
+        if (keepFrom > keepTo || keepTo > static_cast<std::uint64_t>(old.st_size)) {
+            throw RecordingUnwritable("the recording changed while it was read");
+        }
+        writeAll(fd_.get(), header, regular_);
+        std::vector<char> chunk(std::size_t{1} << 16U);
+        for (std::uint64_t at = keepFrom; at < keepTo;) {
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), keepTo - at));
+            const ssize_t n = ::pread(old_.get(), chunk.data(), wanted, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                throw RecordingUnwritable(reason());
+            }
+            if (n == 0) {
+                throw RecordingUnwritable("the recording changed while it was read");
+            }
+            writeAll(fd_.get(), std::string_view(chunk.data(), static_cast<std::size_t>(n)),
+                     regular_);
+            at += static_cast<std::uint64_t>(n);
+        }
+        writeAll(fd_.get(), breakLine, regular_);
+        // On the disk before it takes the old file's place, so that a power
+        // cut leaves one or the other whole.
+        if (::fsync(fd_.get()) != 0 ||
+            ::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
+            throw RecordingUnwritable(reason());
+        }
+    } catch (const RecordingUnwritable& problem) {
+        removeTemporary();
+        fd_.reset();
+        old_.reset();
+        stage_ = Stage::Failed;
+        throw refuse(problem.what());
+    }
+    temporary_.clear();
+    old_.reset();
+    stage_ = Stage::Writing;
+    syncFolder(folder_);
+}
+
+bool RecordingFile::isBeingRecorded(const std::string& path) {
+    const NamedFile named = findNamedFile(path);
+    if (named.kind != FileKind::Regular) {
+        return false;
+    }
+    const Descriptor folder = openFolder(named.folder);
+    const Descriptor file = openExisting(folder, named.name, false);
+    struct stat opened {};
+    return file.isOpen() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
+           recordingLockHeld(file.get());
 }
 
 void RecordingFile::takePlace() {
-    if (temporary_.empty()) {
-        return;
+    switch (stage_) {
+        case Stage::Replacing:
+            break;
+        case Stage::Writing:
+        case Stage::Continuing:
+        case Stage::Failed:
+            return;
     }
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        throw RecordingUnwritable("cannot record to " + path_ + ": " + reason());
+    // On the disk before it takes the old file's place, so that a power cut
+    // leaves one or the other whole.
+    if (::fsync(fd_.get()) != 0 ||
+        ::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
+        throw refuse(reason());
     }
     temporary_.clear();
+    old_.reset();
     created_ = true;
+    stage_ = Stage::Writing;
+    syncFolder(folder_);
 }
 
 void RecordingFile::writeLine(std::string_view line) {
+    switch (stage_) {
+        case Stage::Writing:
+        case Stage::Replacing:
+            break;
+        case Stage::Continuing:
+            throw std::logic_error("writeLine before continueWith");
+        case Stage::Failed:
+            throw RecordingUnwritable("cannot write the recording " + path_ +
+                                      ": it could not be continued");
+    }
     try {
-        writeAll(fd_, line, regular_);
+        writeAll(fd_.get(), line, regular_);
     } catch (const RecordingUnwritable& problem) {
         throw RecordingUnwritable("cannot write the recording " + path_ + ": " + problem.what());
     }
 }
 
 void RecordingFile::discard() {
-    if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
-    }
+    removeTemporary();
     if (created_) {
-        ::unlink(path_.c_str());
+        // Only while the name is still this recording's file.
+        struct stat mine {};
+        struct stat there {};
+        if (::fstat(fd_.get(), &mine) == 0 &&
+            ::fstatat(folder_.get(), name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(mine, there)) {
+            ::unlinkat(folder_.get(), name_.c_str(), 0);
+        }
         created_ = false;
     }
 }

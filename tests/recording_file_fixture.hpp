@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "recording/recording_sink.hpp"
+
+namespace wyrm {
+
+// A folder of its own for each test of the recording's files, and the few
+// ways those tests look at files.
+class RecordingFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/wyrmdelve-file-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    [[nodiscard]] std::string at(const std::string& name) const { return (folder / name).string(); }
+
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void put(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // The replacements' temporary files left anywhere in the folder.
+    [[nodiscard]] std::vector<std::string> leftovers() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().filename().string().starts_with(".wyrmdelve-")) {
+                found.push_back(entry.path().string());
+            }
+        }
+        return found;
+    }
+    // The one-line reason the attempt was refused, or "(not refused)".
+    static std::string refusal(const std::function<void()>& attempt) {
+        try {
+            attempt();
+        } catch (const RecordingUnwritable& problem) {
+            return problem.what();
+        }
+        return "(not refused)";
+    }
+
+    std::filesystem::path folder;
+};
+
+}  // namespace wyrm
