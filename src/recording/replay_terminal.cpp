@@ -112,6 +112,7 @@ void ReplayTerminal::takeBreaks() {
             diverged(*upcoming_);
         }
         ++eventsPlayed_;
+        lastTaken_ = upcoming_;
         advance();
         // A game picked up again after days plays on at once, with the
         // place marked for the watcher until its next key.
@@ -151,6 +152,7 @@ std::string ReplayTerminal::handOn() {
         since_ = clock_.now();
     }
     ++eventsPlayed_;
+    lastTaken_ = event;
     advance();
     switch (event.kind) {
         case RecordedKind::Key:

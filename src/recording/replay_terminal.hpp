@@ -68,8 +68,9 @@ class ReplayTerminal : public Terminal {
     // Every event has been handed on (or the player has taken over).
     [[nodiscard]] bool allPlayed() const { return !upcoming_; }
     [[nodiscard]] bool handedOver() const { return live_ != nullptr; }
-    // The event the game has not taken yet, if any.
+    // The event the game has not taken yet, if any, and the last it took.
     [[nodiscard]] const std::optional<RecordedEvent>& upcoming() const { return upcoming_; }
+    [[nodiscard]] const std::optional<RecordedEvent>& lastTaken() const { return lastTaken_; }
     // Where the replay stands, as a reason names it: "after key 23 ('d', line 26)".
     [[nodiscard]] std::string whereItStands() const;
 
@@ -102,6 +103,7 @@ class ReplayTerminal : public Terminal {
     const ReplayClock& clock_;
     std::optional<RecordedEvent> upcoming_;
     std::optional<RecordedEvent> lastKey_;
+    std::optional<RecordedEvent> lastTaken_;
     std::size_t eventsPlayed_ = 0;
     std::size_t keysPlayed_ = 0;
     Terminal* live_ = nullptr;

@@ -14,6 +14,7 @@ std::string usageText() {
     return "Usage: wyrmdelve [-h | --help | --version]\n"
            "       wyrmdelve [--seed N] [--record FILE [--force]]\n"
            "       wyrmdelve --replay FILE [--verify]\n"
+           "       wyrmdelve --resume FILE\n"
            "\n"
            "Wyrmdelve, a single-player text role-playing game for an 80x25 colour terminal.\n"
            "Without an option the game starts; Q quits in the town, the dungeon or a fight.\n"
@@ -28,6 +29,8 @@ std::string usageText() {
            "                     + and - change the speed, Q stops\n"
            "      --verify       with --replay: no terminal, full speed; exit 0 when the\n"
            "                     game plays out as recorded, 1 (and why) when not\n"
+           "      --resume FILE  go on with the game recorded in FILE where it was left\n"
+           "                     (by Q, Ctrl-C or a lost terminal), still recording to it\n"
            "\n"
            "See wyrmdelve(6) for the keys and the goal of the game.\n";
 }
@@ -71,7 +74,8 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         const std::string_view argument = arguments[i];
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const bool takesValue = name == "--seed" || name == "--record" || name == "--replay";
+        const bool takesValue =
+            name == "--seed" || name == "--record" || name == "--replay" || name == "--resume";
         std::optional<std::string_view> value;
         if (takesValue && equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
@@ -102,6 +106,9 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         } else if (name == "--replay") {
             fault = twice(play.replayFrom.has_value());
             play.replayFrom = std::string(*value);
+        } else if (name == "--resume") {
+            fault = twice(play.resumeFrom.has_value());
+            play.resumeFrom = std::string(*value);
         } else if (argument == "--force") {
             fault = twice(play.force);
             play.force = true;
@@ -122,6 +129,12 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
     }
     if (play.verify && !play.replayFrom) {
         return Complaint{"--verify goes with --replay"};
+    }
+    if (play.resumeFrom &&
+        (play.seed || play.recordTo || play.force || play.replayFrom || play.verify)) {
+        return Complaint{
+            "--resume goes on with the recording's own seed and file; it takes no --seed, "
+            "--record, --force, --replay or --verify"};
     }
     if (play.replayFrom && (play.seed || play.recordTo)) {
         return Complaint{

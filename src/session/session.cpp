@@ -6,9 +6,12 @@ namespace wyrm {
 
 namespace {
 
-enum class SessionKind { Play, Watch, Verify };
+enum class SessionKind { Play, Watch, Verify, Resume };
 
 SessionKind kindOf(const PlayOptions& options) {
+    if (options.resumeFrom) {
+        return SessionKind::Resume;
+    }
     if (options.replayFrom) {
         return options.verify ? SessionKind::Verify : SessionKind::Watch;
     }
@@ -23,6 +26,8 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
             return watchedReplay(*options.replayFrom);
         case SessionKind::Verify:
             return verifiedReplay(*options.replayFrom);
+        case SessionKind::Resume:
+            return resumedGame(*options.resumeFrom);
     }
     return liveGame(options);
 }

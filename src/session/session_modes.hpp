@@ -16,5 +16,7 @@ namespace wyrm {
 [[nodiscard]] std::unique_ptr<SessionMode> watchedReplay(const std::string& path);
 // A recording checked without a terminal, at full speed (--replay --verify).
 [[nodiscard]] std::unique_ptr<SessionMode> verifiedReplay(const std::string& path);
+// A game put down, caught up from its recording and played on (--resume).
+[[nodiscard]] std::unique_ptr<SessionMode> resumedGame(const std::string& path);
 
 }  // namespace wyrm

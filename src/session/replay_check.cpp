@@ -1,0 +1,74 @@
+#include "session/replay_check.hpp"
+
+#include "recording/replay_terminal.hpp"
+#include "session/session_support.hpp"
+
+namespace wyrm {
+
+namespace {
+
+// An event the game did not take, as a reason names it.
+std::string described(const RecordedEvent& event, std::size_t keyNumber) {
+    const std::string line = "line " + std::to_string(event.line);
+    switch (event.kind) {
+        case RecordedKind::Key:
+            return "key " + std::to_string(keyNumber) + " ('" + keyWord(event.key) + "', " + line +
+                   ")";
+        case RecordedKind::Interrupt:
+            return "a Ctrl-C (" + line + ")";
+        case RecordedKind::Cut:
+            return "a cut (" + line + ")";
+        case RecordedKind::Resumed:
+            return "a resumed line (" + line + ")";
+    }
+    return line;
+}
+
+Verdict judged(const ReplayTerminal& replay, RecordingReader& reader, const GameOutcome& outcome,
+               const std::string& path) {
+    // A replay of another version may part from the recording where the
+    // rules changed; the reason then says so.
+    const std::string versions = versionsNote(reader);
+    if (!replay.allPlayed()) {
+        const std::string rest = described(*replay.upcoming(), replay.keysPlayed() + 1);
+        while (reader.next()) {
+        }
+        return {1, path + ": the game ended " + replay.whereItStands() +
+                       ", but the recording goes on with " + rest + " (" +
+                       std::to_string(reader.keysRead()) + " keys in all)" + versions};
+    }
+    const std::string keys = std::to_string(replay.keysPlayed()) + " keys";
+    if (!reader.finalScreen()) {
+        return {0, path + ": " + keys +
+                       " replayed as recorded; the recording was cut short, so it has no final "
+                       "screen to compare"};
+    }
+    if (frameChecksum(outcome.finalScreen) != *reader.finalScreen()) {
+        return {1, path + ": every one of " + keys +
+                       " played as recorded, but the final screen differs" + versions};
+    }
+    return {0, path + ": " + keys + " replayed; the final screen is the recorded one"};
+}
+
+}  // namespace
+
+ReplayCheck checkReplay(RecordingReader& reader, const std::string& path) {
+    ReplayCheck check;
+    Dice dice(DiceSeed{reader.seed()});
+    ReplayTerminal replay(reader, {.atEnd = ReplayEnd::Close});
+    try {
+        check.outcome = playGame(replay, dice);
+        check.verdict = judged(replay, reader, check.outcome, path);
+    } catch (const ReplayDiverged& divergence) {
+        check.verdict = {
+            1, path + ": the replay diverged: " + divergence.what() + versionsNote(reader)};
+    } catch (const BadRecording& problem) {
+        check.verdict = {1, problemIn(path, problem).what()};
+    }
+    check.lastTaken = replay.lastTaken();
+    check.eventsPlayed = replay.eventsPlayed();
+    check.endOffset = reader.endOffset();
+    return check;
+}
+
+}  // namespace wyrm

@@ -1,0 +1,212 @@
+// A game put down (Q, Ctrl-C, a lost terminal, a crash) is picked up again
+// from its recording where the player left it, as often as the player
+// likes; the file stays one game that checks out whole, and a game that is
+// over, or a recording that no longer plays as recorded, is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "recording/file/recording_file.hpp"
+#include "recording_file_fixture.hpp"
+#include "session/session.hpp"
+#include "support/scripted_terminal.hpp"
+
+namespace wyrm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A player's terminal: "\x03" is Ctrl-C, and every frame is kept.
+class Player : public ScriptedTerminal {
+  public:
+    void present(const Frame& frame) override {
+        ScriptedTerminal::present(frame);
+        frames.push_back(frame);
+    }
+    std::string readKey() override {
+        std::string key = ScriptedTerminal::readKey();
+        if (key == "\x03") {
+            throw Interrupted{};
+        }
+        return key;
+    }
+    std::vector<Frame> frames;
+};
+
+struct Played {
+    SessionEnd end;
+    std::vector<Frame> frames;
+};
+
+Played play(const PlayOptions& options, const std::string& keys) {
+    Player player;
+    player.type(keys);
+    Session session(options);
+    Played played{.end = session.play(player), .frames = {}};
+    played.frames = player.frames;
+    return played;
+}
+
+PlayOptions recordTo(const std::string& path) {
+    PlayOptions options;
+    options.recordTo = path;
+    options.seed = 21;
+    return options;
+}
+
+PlayOptions resume(const std::string& path) {
+    PlayOptions options;
+    options.resumeFrom = path;
+    return options;
+}
+
+Verdict verify(const std::string& path) {
+    PlayOptions options;
+    options.replayFrom = path;
+    options.verify = true;
+    return Session(options).verify();
+}
+
+std::string refusalOf(const PlayOptions& options) {
+    try {
+        Session session(options);
+    } catch (const SessionProblem& problem) {
+        return problem.what();
+    }
+    return "(not refused)";
+}
+
+// Makes a Fighter and walks into the dungeon, where fights come.
+const std::string kMakeHero = " Vela\rk1 \r";
+
+using ResumeTest = RecordingFileTest;
+
+TEST_F(ResumeTest, TheGameGoesOnWhereThePlayerLeftIt) {
+    struct Case {
+        std::string place;
+        std::string before;  // the keys up to the place
+        std::string quit;    // what put the game down there
+    };
+    const Case cases[] = {
+        {"Q in the Town Square", kMakeHero, "q"},
+        {"Ctrl-C at the name prompt", " Ve", "\x03"},
+        {"Ctrl-C at the armour shop's prompt", kMakeHero + "ea", "\x03"},
+        {"Q in a dungeon room", kMakeHero + "nnn\rs", "q"},
+        {"a lost terminal at the class menu", " Vela\rk", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = at("game.rec");
+        fs::remove(path);
+        const Played first = play(recordTo(path), c.before + c.quit);
+        // The screen the player saw when the game was put down: the last
+        // one before the farewell (or the last, for a lost terminal).
+        const Frame left = first.frames.at(first.frames.size() - (c.quit.empty() ? 1 : 2));
+        EXPECT_EQ(first.end.notice.empty(), c.quit.empty()) << c.place << ": " << first.end.notice;
+
+        const Played again = play(resume(path), "i");
+        ASSERT_FALSE(again.frames.empty()) << c.place << ": " << again.end.problem;
+        EXPECT_EQ(frameChecksum(again.frames.front()), frameChecksum(left)) << c.place;
+        EXPECT_EQ(verify(path).status, 0) << c.place << ": " << verify(path).line;
+    }
+}
+
+// Twenty times put down and picked up again, the game is the one played
+// straight through with the same keys, and its file checks out whole.
+TEST_F(ResumeTest, ManyQuitsAndResumesGiveTheGameOfOneSitting) {
+    std::string keys = kMakeHero;
+    for (int i = 0; i < 10; ++i) {
+        keys += "nnn\rsswwlie";
+    }
+    const std::string path = at("game.rec");
+    const std::size_t pieces = 20;
+    const std::size_t step = keys.size() / pieces;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::string piece = keys.substr(i * step, i + 1 == pieces ? std::string::npos : step);
+        const Played played = play(i == 0 ? recordTo(path) : resume(path), piece + "\x03");
+        ASSERT_EQ(played.end.status, 0) << "piece " << i << ": " << played.end.problem;
+    }
+    const Played last = play(resume(path), "i");
+    const Played straight = play(recordTo(at("straight.rec")), keys + "i");
+    EXPECT_EQ(frameChecksum(last.frames.back()), frameChecksum(straight.frames.back()));
+    const Verdict whole = verify(path);
+    EXPECT_EQ(whole.status, 0) << whole.line;
+    const std::string text = contents(path);
+    EXPECT_TRUE(text.starts_with("wyrmdelve-recording 2\n"));
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find("\nresumed "); at != std::string::npos;
+         at = text.find("\nresumed ", at + 1)) {
+        ++breaks;
+    }
+    EXPECT_EQ(breaks, pieces);
+    EXPECT_EQ(text.find("\ninterrupt "), std::string::npos) << "every Ctrl-C was dropped";
+}
+
+TEST_F(ResumeTest, AGameOverOrARecordingThatNoLongerPlaysIsRefusedAndKept) {
+    const std::string stored = WYRMDELVE_RECORDINGS_DIR;
+    const std::string died = at("death.rec");
+    fs::copy_file(stored + "/death.rec", died);
+    const std::string ended = at("mayor.rec");
+    fs::copy_file(stored + "/mayor_ending.rec", ended);
+    const std::string tampered = at("tampered.rec");
+    std::string text = contents(stored + "/town_walk.rec");
+    text.replace(text.find("key 180 w 41a5c2bc"), 18, "key 180 n 41a5c2bc");
+    put(tampered, text);
+    const std::string broken = at("broken.rec");
+    put(broken, "wyrmdelve-recording 1\ngame 0.1.0\nseed 1\nkey 5\n");
+    struct Case {
+        std::string path;
+        std::string because;
+    };
+    const Case cases[] = {
+        {died, "the game is over (the hero died), so it cannot be resumed"},
+        {ended, "the game is over (the mayor ended it), so it cannot be resumed"},
+        {tampered, "the replay diverged: after key 14 ('n', line 17) the screen differs"},
+        {broken, "broken.rec: line 4 has 2 words where a 'key' line has 4"},
+        {at("missing.rec"), "cannot resume " + at("missing.rec") + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string before = fs::exists(c.path) ? contents(c.path) : "";
+        const std::string refused = refusalOf(resume(c.path));
+        EXPECT_NE(refused.find(c.because), std::string::npos) << refused;
+        EXPECT_EQ(refused.find('\n'), std::string::npos) << refused;
+        if (fs::exists(c.path)) {
+            EXPECT_EQ(contents(c.path), before) << c.path;
+        }
+    }
+}
+
+TEST_F(ResumeTest, AFileAGameIsRecordingIsRefusedToASecondGame) {
+    const std::string path = at("game.rec");
+    play(recordTo(path), kMakeHero + "q");
+    const std::string kept = contents(path);
+    {
+        Session playing(resume(path));
+        for (const PlayOptions& second : {resume(path), [&] {
+                                              PlayOptions forced = recordTo(path);
+                                              forced.force = true;
+                                              return forced;
+                                          }()}) {
+            const std::string refused = refusalOf(second);
+            EXPECT_NE(refused.find("another game"), std::string::npos) << refused;
+        }
+    }
+    EXPECT_EQ(contents(path), kept) << "nothing is lost";
+    EXPECT_EQ(refusalOf(resume(path)), "(not refused)") << "the lock went with its holder";
+}
+
+TEST_F(ResumeTest, AFirstVersionRecordingIsContinuedAsTheCurrentOne) {
+    const std::string path = at("walk.rec");
+    fs::copy_file(std::string(WYRMDELVE_RECORDINGS_DIR) + "/town_walk.rec", path);
+    const Played again = play(resume(path), "eq");
+    EXPECT_EQ(again.end.status, 0) << again.end.problem;
+    EXPECT_TRUE(contents(path).starts_with("wyrmdelve-recording 2\n"));
+    const Verdict whole = verify(path);
+    EXPECT_EQ(whole.status, 0) << whole.line;
+    // Its 23 keys but the Q that put it down, and the two played since.
+    EXPECT_NE(whole.line.find("24 keys replayed"), std::string::npos) << whole.line;
+}
+
+}  // namespace
+}  // namespace wyrm
