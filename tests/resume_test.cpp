@@ -78,7 +78,7 @@ std::string refusalOf(const PlayOptions& options) {
     return "(not refused)";
 }
 
-// Makes a Fighter and walks into the dungeon, where fights come.
+// Makes a Fighter; the hero then stands in the Town Square.
 const std::string kMakeHero = " Vela\rk1 \r";
 
 using ResumeTest = RecordingFileTest;
@@ -92,8 +92,9 @@ TEST_F(ResumeTest, TheGameGoesOnWhereThePlayerLeftIt) {
     const Case cases[] = {
         {"Q in the Town Square", kMakeHero, "q"},
         {"Ctrl-C at the name prompt", " Ve", "\x03"},
-        {"Ctrl-C at the armour shop's prompt", kMakeHero + "ea", "\x03"},
-        {"Q in a dungeon room", kMakeHero + "nnn\rs", "q"},
+        {"Ctrl-C at the Armor Shop's prompt", kMakeHero + "wb", "\x03"},
+        {"Q at the Stairwell", kMakeHero + "nnn\r", "q"},
+        {"Ctrl-C at the construction notice's pause", kMakeHero + "nnn", "\x03"},
         {"a lost terminal at the class menu", " Vela\rk", ""},
     };
     for (const Case& c : cases) {
