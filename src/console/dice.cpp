@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <random>
 
 namespace wyrm {
 
@@ -27,6 +28,13 @@ double systemSecondsSinceMidnight() {
     const auto fraction = std::chrono::duration<double>(now.time_since_epoch()).count() -
                           static_cast<double>(seconds);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+std::uint64_t freshSeed() {
+    std::random_device device;
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    const std::uint64_t drawn = (std::uint64_t{device()} << 32U) ^ device();
+    return drawn ^ static_cast<std::uint64_t>(now);
 }
 
 Dice::Dice(ClockSource clock)

@@ -16,6 +16,10 @@ struct DiceSeed {
     std::uint64_t value = 0;
 };
 
+// A seed for a recorded game that was given none: it differs from game to
+// game as the clock's dice would, and is written down so the game replays.
+[[nodiscard]] std::uint64_t freshSeed();
+
 // The one random generator of the game. Every roll re-seeds it from the
 // time of day first; creation alone draws several values after one re-seed.
 class Dice {

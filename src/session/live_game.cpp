@@ -1,7 +1,4 @@
 // A game played on the terminal, recorded to a file when the options say.
-#include <chrono>
-#include <random>
-
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"
 #include "session/session_modes.hpp"
@@ -11,15 +8,6 @@
 namespace wyrm {
 
 namespace {
-
-// A seed for a recorded game that was given none: it differs from game to
-// game as the clock's dice would, and is written down so the game replays.
-std::uint64_t freshSeed() {
-    std::random_device device;
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    const std::uint64_t drawn = (std::uint64_t{device()} << 32U) ^ device();
-    return drawn ^ static_cast<std::uint64_t>(now);
-}
 
 class LiveGame : public SessionMode {
   public:

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "game/replay_check.hpp"
 #include "platform/frame.hpp"
 #include "platform/terminal.hpp"
 #include "session/command_line.hpp"
@@ -33,12 +34,6 @@ struct SessionEnd {
         end.problem = std::move(line);
         return end;
     }
-};
-
-// The outcome of --verify: the exit status and the line that says why.
-struct Verdict {
-    int status = 0;
-    std::string line;
 };
 
 // One way of running the game, as the options ask: played, recorded,

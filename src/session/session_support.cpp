@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <csignal>
 
-#include "version.hpp"
+#include "game/replay_check.hpp"
 
 namespace wyrm {
 
@@ -11,10 +11,7 @@ namespace {
 
 // The file's name before a reason of the recording's own.
 SessionProblem inFile(const std::string& path, const BadRecording& problem) {
-    if (dynamic_cast<const UnreadableRecording*>(&problem) != nullptr) {
-        return SessionProblem(problem.what());
-    }
-    return SessionProblem(path + ": " + problem.what());
+    return SessionProblem(faultIn(path, problem));
 }
 
 bool plainShellByte(char c) {
@@ -72,14 +69,6 @@ std::string shellWord(const std::string& text) {
         }
     }
     return word + "'";
-}
-
-std::string versionsNote(const RecordingReader& reader) {
-    if (reader.gameVersion() == kVersion) {
-        return {};
-    }
-    return " (recorded by wyrmdelve " + reader.gameVersion() + ", this is " +
-           std::string(kVersion) + ")";
 }
 
 OpenRecording openRecording(const std::string& path) {

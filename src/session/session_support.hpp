@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/play_game.hpp"
+#include "game/replay_check.hpp"
 #include "recording/file/recording_source.hpp"
 #include "recording/recording_reader.hpp"
 #include "session/session.hpp"
@@ -23,10 +24,6 @@ namespace wyrm {
 // A file name as a shell reads it back: quoted where it needs quoting, any
 // byte that is not printable ASCII written as \xHH inside $'...'.
 [[nodiscard]] std::string shellWord(const std::string& text);
-
-// " (recorded by wyrmdelve X, this is Y)" for another version's recording,
-// so that a reason says where the rules may have changed.
-[[nodiscard]] std::string versionsNote(const RecordingReader& reader);
 
 // A recording opened for reading, its header read and checked.
 struct OpenRecording {

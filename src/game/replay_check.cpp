@@ -1,7 +1,7 @@
-#include "session/replay_check.hpp"
+#include "game/replay_check.hpp"
 
 #include "recording/replay_terminal.hpp"
-#include "session/session_support.hpp"
+#include "version.hpp"
 
 namespace wyrm {
 
@@ -25,7 +25,7 @@ std::string described(const RecordedEvent& event, std::size_t keyNumber) {
 }
 
 Verdict judged(const ReplayTerminal& replay, RecordingReader& reader, const GameOutcome& outcome,
-               const std::string& path) {
+               const std::string& name) {
     // A replay of another version may part from the recording where the
     // rules changed; the reason then says so.
     const std::string versions = versionsNote(reader);
@@ -33,42 +33,57 @@ Verdict judged(const ReplayTerminal& replay, RecordingReader& reader, const Game
         const std::string rest = described(*replay.upcoming(), replay.keysPlayed() + 1);
         while (reader.next()) {
         }
-        return {1, path + ": the game ended " + replay.whereItStands() +
+        return {1, name + ": the game ended " + replay.whereItStands() +
                        ", but the recording goes on with " + rest + " (" +
                        std::to_string(reader.keysRead()) + " keys in all)" + versions};
     }
     const std::string keys = std::to_string(replay.keysPlayed()) + " keys";
     if (!reader.finalScreen()) {
-        return {0, path + ": " + keys +
+        return {0, name + ": " + keys +
                        " replayed as recorded; the recording was cut short, so it has no final "
                        "screen to compare"};
     }
     if (frameChecksum(outcome.finalScreen) != *reader.finalScreen()) {
-        return {1, path + ": every one of " + keys +
+        return {1, name + ": every one of " + keys +
                        " played as recorded, but the final screen differs" + versions};
     }
-    return {0, path + ": " + keys + " replayed; the final screen is the recorded one"};
+    return {0, name + ": " + keys + " replayed; the final screen is the recorded one"};
 }
 
 }  // namespace
 
-ReplayCheck checkReplay(RecordingReader& reader, const std::string& path) {
+ReplayCheck checkReplay(RecordingReader& reader, const std::string& name) {
     ReplayCheck check;
     Dice dice(DiceSeed{reader.seed()});
     ReplayTerminal replay(reader, {.atEnd = ReplayEnd::Close});
     try {
         check.outcome = playGame(replay, dice);
-        check.verdict = judged(replay, reader, check.outcome, path);
+        check.verdict = judged(replay, reader, check.outcome, name);
     } catch (const ReplayDiverged& divergence) {
         check.verdict = {
-            1, path + ": the replay diverged: " + divergence.what() + versionsNote(reader)};
+            1, name + ": the replay diverged: " + divergence.what() + versionsNote(reader)};
     } catch (const BadRecording& problem) {
-        check.verdict = {1, problemIn(path, problem).what()};
+        check.verdict = {1, faultIn(name, problem)};
     }
     check.lastTaken = replay.lastTaken();
     check.eventsPlayed = replay.eventsPlayed();
     check.endOffset = reader.endOffset();
     return check;
+}
+
+std::string versionsNote(const RecordingReader& reader) {
+    if (reader.gameVersion() == kVersion) {
+        return {};
+    }
+    return " (recorded by wyrmdelve " + reader.gameVersion() + ", this is " +
+           std::string(kVersion) + ")";
+}
+
+std::string faultIn(const std::string& name, const BadRecording& problem) {
+    if (dynamic_cast<const UnreadableRecording*>(&problem) != nullptr) {
+        return problem.what();
+    }
+    return name + ": " + problem.what();
 }
 
 }  // namespace wyrm
