@@ -1,7 +1,9 @@
 // Wyrmdelve's web page: draws the game's 80x25 text screen on a canvas,
 // hands the player's keys to the game and keeps its time. The game itself
 // (wyrmdelve.js + wyrmdelve.wasm) calls `present`, `nextKey`, `sleep`,
-// `speak` and `offerNewGame` on the object given to it at start.
+// `speak` and `offerNewGame` on the object given to it at start, and the
+// calls of the kept game, its files and the start offer (see "The game kept
+// in this browser" below).
 'use strict';
 
 (() => {
@@ -201,10 +203,164 @@
     }
   }
 
+  // ---- The game kept in this browser. The game hands the page its
+  // recording line by line as it is played (the same text a terminal's
+  // --record writes), and the page stores every line in local storage as it
+  // comes, so a closed tab or a reload loses nothing: on the next load the
+  // game continues it, as `wyrmdelve --resume` does. Where the storage is
+  // refused (a private window) or full, the page says so in one line and the
+  // game plays on unkept; nothing throws.
+  const KEPT_ITEM = 'wyrmdelve.recording';
+  // What the game's start offer answers, and the texts it asks for by number.
+  const CHOSE_NEW_GAME = 0;
+  const CHOSE_CONTINUE = 1;
+  const CHOSE_WATCH = 2;
+  const KEPT_TEXT = 0;
+  const WATCHED_TEXT = 1;
+  const MOMENT_LOADED = 0;
+  // Larger than any recording the game reads (kLargestRecording).
+  const LARGEST_RECORDING = 64 * 1024 * 1024;
+
+  function createKeeper(say) {
+    let text = null;  // the recording as the game wrote it, or as stored, read once
+    let keeping = true;  // false once the storage has failed this time
+    const failed = (error) => {
+      keeping = false;
+      say(error && error.name === 'QuotaExceededError'
+        ? "The browser's storage is full: this game is no longer kept here (Download this game saves it)."
+        : 'This browser does not let the page keep the game (a private window?): it plays on without being kept.');
+    };
+    const keeper = {
+      text() {
+        if (text === null) {
+          text = '';
+          try {
+            text = window.localStorage.getItem(KEPT_ITEM) ?? '';
+          } catch (error) {
+            failed(error);
+          }
+        }
+        return text;
+      },
+      // The kept recording becomes the text (anew), or grows by it.
+      keep(anew, part) {
+        text = anew ? part : keeper.text() + part;
+        if (!keeping) return;
+        try {
+          window.localStorage.setItem(KEPT_ITEM, text);
+        } catch (error) {
+          failed(error);
+        }
+      },
+    };
+    return keeper;
+  }
+
+  // Download this game saves the kept recording as a .rec file, which the
+  // terminal program replays (wyrmdelve --replay FILE).
+  function downloadRecording(text) {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = `wyrmdelve-${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`
+      + `-${two(now.getHours())}${two(now.getMinutes())}.rec`;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // The start offer, the game's files and the notice: the page's controls of
+  // the kept game. `game` is what the page's other half lends them: the
+  // canvas, the key queue's close, and the `playing` switch.
+  function createGameFiles(game) {
+    const playAgain = document.getElementById('play-again');
+    const startOffer = document.getElementById('start-offer');
+    const continueButton = document.getElementById('continue');
+    const notice = document.getElementById('notice');
+    const picker = document.getElementById('recording-file');
+    const say = (line) => {
+      notice.textContent = line;
+      notice.hidden = false;
+    };
+    const keeper = createKeeper(say);
+    let decide = null;  // ends the offer on show with the player's choice
+    let toWatch = null;  // a recording opened from the disk, until the game takes it
+    let watched = '';
+    let finalScreen = null;
+
+    // Shows the offer and waits for a choice; keys typed meanwhile are dropped.
+    const offer = (shown, focused) => {
+      game.setPlaying(false);
+      shown.hidden = false;
+      focused.focus();
+      return new Promise((resolve) => {
+        decide = (choice) => {
+          decide = null;
+          shown.hidden = true;
+          game.setPlaying(true);
+          game.canvas.focus();
+          resolve(choice);
+        };
+      });
+    };
+    const takeRecording = () => {
+      watched = toWatch;
+      toWatch = null;
+      return CHOSE_WATCH;
+    };
+    playAgain.addEventListener('click', () => decide?.(CHOSE_NEW_GAME));
+    continueButton.addEventListener('click', () => decide?.(CHOSE_CONTINUE));
+    document.getElementById('new-game').addEventListener('click', () => decide?.(CHOSE_NEW_GAME));
+    document.getElementById('download').addEventListener('click', () => {
+      const text = keeper.text();
+      if (text === '') say('There is no game to download yet.');
+      else downloadRecording(text);
+      game.canvas.focus();
+    });
+    document.getElementById('watch').addEventListener('click', () => picker.click());
+    picker.addEventListener('change', async () => {
+      const file = picker.files[0];
+      picker.value = '';
+      game.canvas.focus();
+      if (!file) return;
+      if (file.size > LARGEST_RECORDING) {
+        say(`${file.name} is too large to be a recording.`);
+        return;
+      }
+      toWatch = await file.text();
+      // The offer on show takes it at once; a game or a replay that is
+      // running is closed first, and the game then asks for what is next.
+      if (decide) decide(takeRecording());
+      else game.close();
+    });
+
+    return {
+      say,
+      keep: (anew, part) => keeper.keep(anew, part),
+      text: (which) => (which === KEPT_TEXT ? keeper.text() : watched),
+      gameEnded(checksum) {
+        finalScreen = checksum;
+      },
+      // The ways to go on: Continue (when the kept game can) beside New
+      // game; on load, with nothing to continue, a new game at once; after
+      // a farewell, Play again as ever.
+      offerStart(moment, canContinue) {
+        game.reopen();
+        if (toWatch !== null) return Promise.resolve(takeRecording());
+        if (canContinue) return offer(startOffer, continueButton);
+        if (moment === MOMENT_LOADED) return Promise.resolve(CHOSE_NEW_GAME);
+        return offer(playAgain, playAgain);
+      },
+      finalScreen: () => finalScreen,
+      notice: () => (notice.hidden ? '' : notice.textContent),
+    };
+  }
+
   // ---- The page.
   function start() {
     const canvas = document.getElementById('screen');
-    const playAgain = document.getElementById('play-again');
     const loading = document.getElementById('loading');
     const screenText = document.getElementById('screen-text');
     const header = document.querySelector('header');
@@ -217,8 +373,12 @@
 
     // Keys typed while the game is busy (drawing, pausing) wait here in order.
     const keys = [];
+    // What the game's waits answer once the page has closed the game.
+    const CLOSED = -1;
     let keyWaiter = null;
     let playing = true;  // false while the farewell offers a new game
+    let closing = false;  // the page closes the running game (a recording opened)
+    let sleeper = null;  // wakes the game's pause early when it is closed
     let presents = 0;
     let firstFrameAt = null;
     let spoken = '';
@@ -242,6 +402,44 @@
       if (!event.target.closest('button, a')) canvas.focus();
     });
 
+    // A watched replay's looks for the watcher's keys: a key within the
+    // time (0 for none), or at once from the queue.
+    const keyWaits = () => ({
+      nextKeyWithin(milliseconds) {
+        if (closing) return Promise.resolve(CLOSED);
+        if (keys.length > 0) return Promise.resolve(keys.shift());
+        return new Promise((resolve) => {
+          const timer = setTimeout(() => { keyWaiter = null; resolve(0); }, milliseconds);
+          keyWaiter = (code) => { clearTimeout(timer); resolve(code); };
+        });
+      },
+      queuedKey() {
+        if (closing) return CLOSED;
+        return keys.length > 0 ? keys.shift() : 0;
+      },
+    });
+    const files = createGameFiles({
+      canvas,
+      setPlaying(on) {
+        playing = on;
+        keys.length = 0;
+      },
+      // Ends the running game's wait at once; its waits answer CLOSED.
+      close() {
+        closing = true;
+        keys.length = 0;
+        if (keyWaiter) {
+          const wake = keyWaiter;
+          keyWaiter = null;
+          wake(CLOSED);
+        }
+        if (sleeper) sleeper();
+      },
+      reopen() {
+        closing = false;
+      },
+    });
+
     const page = {
       present(cells, row, column, visible) {
         renderer.show(cells, row, column, visible);
@@ -263,26 +461,20 @@
         }, SPEAKING_PAUSE);
       },
       nextKey() {
+        if (closing) return Promise.resolve(CLOSED);
         if (keys.length > 0) return Promise.resolve(keys.shift());
         return new Promise((resolve) => { keyWaiter = resolve; });
       },
+      // Resolves true when the page closed the game meanwhile.
       sleep(milliseconds) {
-        return new Promise((resolve) => { setTimeout(resolve, milliseconds); });
-      },
-      offerNewGame() {
-        playing = false;
-        keys.length = 0;
-        playAgain.hidden = false;
-        playAgain.focus();
+        if (closing) return Promise.resolve(true);
         return new Promise((resolve) => {
-          playAgain.addEventListener('click', () => {
-            playAgain.hidden = true;
-            playing = true;
-            canvas.focus();
-            resolve();
-          }, { once: true });
+          const timer = setTimeout(() => { sleeper = null; resolve(false); }, milliseconds);
+          sleeper = () => { clearTimeout(timer); sleeper = null; resolve(true); };
         });
       },
+      ...keyWaits(),
+      ...files,
     };
 
     // What the browser tests read: the cells as the game drew them.
@@ -293,7 +485,12 @@
       screenText: () => Array.from({ length: ROWS }, (_, i) => renderer.rowText(i + 1)).join('\n'),
       // True when the game waits for a key and none is queued.
       idle: () => keyWaiter !== null && keys.length === 0,
-      newGameOffered: () => !playAgain.hidden,
+      newGameOffered: () => !document.getElementById('play-again').hidden,
+      // The kept game and the files: the last game's final screen (its
+      // checksum, as a recording's end line has it) and the notice's line.
+      finalScreen: files.finalScreen,
+      notice: files.notice,
+      continueOffered: () => !document.getElementById('start-offer').hidden,
       presents: () => presents,
       firstFrameAt: () => firstFrameAt,
       scale: () => renderer.scale,

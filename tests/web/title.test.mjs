@@ -51,10 +51,14 @@ test('the page: its title, how to play, the focus, the text for screen readers, 
     assert.deepEqual([...new Set(server.requests)].sort(),
       ['/', '/page.css', '/page.js', '/wyrmdelve.js', '/wyrmdelve.wasm']);
     assert.ok(server.served.bytes <= 1024 * 1024, `the whole page is ${server.served.bytes} bytes`);
+    // The page keeps one thing: the game's recording, so far the title's
+    // space bar and the name's letters.
     const kept = await page.evaluate(() => ({
-      cookies: document.cookie, local: localStorage.length, session: sessionStorage.length,
+      cookies: document.cookie, local: Object.keys(localStorage), session: sessionStorage.length,
     }));
-    assert.deepEqual(kept, { cookies: '', local: 0, session: 0 });
+    assert.deepEqual(kept, { cookies: '', local: ['wyrmdelve.recording'], session: 0 });
+    assert.match(await page.evaluate(() => localStorage.getItem('wyrmdelve.recording')),
+      /^wyrmdelve-recording 2\ngame .*\nseed \d+\nkey \d+ Space [0-9a-f]{8}\n(key .*\n){4}$/);
     assert.deepEqual(game.errors, []);
     await game.screenshot('page');
     // Leaving the page asks nothing.

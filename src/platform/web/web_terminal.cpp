@@ -24,18 +24,30 @@ EM_ASYNC_JS(int, pageNextKey, (), {
     return await Module.page.nextKey();
 });
 
-EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
-    await Module.page.sleep(milliseconds);
+EM_ASYNC_JS(int, pageSleep, (int milliseconds), {
+    return await Module.page.sleep(milliseconds) ? 1 : 0;
 });
 
-EM_ASYNC_JS(void, pageOfferNewGame, (), {
-    await Module.page.offerNewGame();
+// A key within the time, 0 for none; a look at the queue for no time at all
+// is answered at once, without suspending the game.
+EM_ASYNC_JS(int, pageNextKeyWithin, (int milliseconds), {
+    return await Module.page.nextKeyWithin(milliseconds);
+});
+
+EM_JS(int, pageQueuedKey, (), {
+    return Module.page.queuedKey();
 });
 // clang-format on
+
+// What the page's waits answer when it has closed the game.
+constexpr int kClosed = -1;
 
 // The key text for a key the page delivers: a character code from 1 to 255,
 // or 256 plus the PC scan code of a key that produces no character.
 std::string keyTextFor(int code) {
+    if (code == kClosed) {
+        throw wyrm::InputClosed("the page closed the game");
+    }
     if (code >= 256) {
         return wyrm::key::scan(static_cast<unsigned char>(code - 256));
     }
@@ -66,11 +78,18 @@ std::string WebTerminal::readKey() {
 }
 
 void WebTerminal::pause(std::chrono::milliseconds duration) {
-    pageSleep(static_cast<int>(duration.count()));
+    if (pageSleep(static_cast<int>(duration.count())) != 0) {
+        throw InputClosed("the page closed the game");
+    }
 }
 
-void WebTerminal::waitForNewGame() {
-    pageOfferNewGame();
+std::optional<std::string> WebTerminal::readKeyWithin(std::chrono::milliseconds limit) {
+    const int code = limit.count() <= 0 ? pageQueuedKey()
+                                        : pageNextKeyWithin(static_cast<int>(limit.count()));
+    if (code == 0) {
+        return std::nullopt;
+    }
+    return keyTextFor(code);
 }
 
 }  // namespace wyrm

@@ -11,7 +11,9 @@ namespace wyrm {
 // The browser page as a terminal. The page (web/page.js) draws the cells on
 // a canvas, queues the keys the player types and keeps the time; the game's
 // blocking waits suspend the WebAssembly stack until the page answers, so the
-// game runs unchanged on the browser's single thread.
+// game runs unchanged on the browser's single thread. When the player opens
+// a recording to watch, the page closes the game that is running: its waits
+// throw InputClosed, as a terminal that went away does.
 class WebTerminal : public Terminal {
   public:
     void present(const Frame& frame) override;
@@ -19,10 +21,8 @@ class WebTerminal : public Terminal {
     // wait for the player, not once per animation frame.
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;
-
-    // After the farewell: offers a new game and waits until the player asks
-    // for one. Keys typed meanwhile are dropped.
-    void waitForNewGame();
+    // A watched replay's look for the watcher's keys (space, +, -, Q).
+    std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
 
   private:
     // One cell as the page reads it: the Unicode character in the low 16

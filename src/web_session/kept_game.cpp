@@ -1,0 +1,46 @@
+#include "web_session/kept_game.hpp"
+
+#include "game/replay_check.hpp"
+#include "platform/web/web_page.hpp"
+#include "recording/recording_reader.hpp"
+
+namespace wyrm {
+
+void KeptRecording::startWith(std::string_view text) {
+    web_page::keepAnew(text);
+}
+
+void KeptRecording::writeLine(std::string_view line) {
+    web_page::keepLine(line);
+}
+
+KeptGame lookAtKeptGame() {
+    KeptGame kept{.text = web_page::keptRecording()};
+    if (kept.text.empty()) {
+        return kept;
+    }
+    const std::string name(kKeptGameName);
+    std::string refusal;
+    try {
+        requireRecordingSize(kept.text.size());
+        TextSource source(kept.text);
+        RecordingReader reader(source);
+        ResumeCheck check = checkResumable(reader, name);
+        if (check.point || check.over) {
+            kept.point = check.point;
+            return kept;
+        }
+        refusal = check.refusal;
+    } catch (const BadRecording& problem) {
+        refusal = faultIn(name, problem);
+    }
+    // The reasons begin with the name the player is told already.
+    const std::string named = name + ": ";
+    if (refusal.starts_with(named)) {
+        refusal.erase(0, named.size());
+    }
+    web_page::say("The game kept in this browser cannot be continued: " + refusal + ".");
+    return kept;
+}
+
+}  // namespace wyrm

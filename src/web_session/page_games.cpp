@@ -1,0 +1,128 @@
+#include "web_session/page_games.hpp"
+
+#include <optional>
+#include <string>
+
+#include "game/play_game.hpp"
+#include "game/replay_check.hpp"
+#include "game/resumed_play.hpp"
+#include "platform/web/web_page.hpp"
+#include "recording/recording_format.hpp"
+#include "recording/recording_reader.hpp"
+#include "recording/recording_terminal.hpp"
+#include "recording/replay_terminal.hpp"
+#include "version.hpp"
+#include "web_session/kept_game.hpp"
+
+namespace wyrm {
+
+namespace {
+
+// The page's name for a recording opened from the disk.
+constexpr std::string_view kWatchedName = "the recording";
+
+// A new game, kept as it is played.
+void playNewGame(WebTerminal& terminal) {
+    const std::uint64_t seed = freshSeed();
+    KeptRecording kept;
+    kept.startWith(recordingHeader(kVersion, seed));
+    Dice dice(DiceSeed{seed});
+    RecordingTerminal recorder(terminal, kept);
+    const GameOutcome outcome = playGame(recorder, dice);
+    recorder.finish(outcome.finalScreen);
+    web_page::gameEnded(frameChecksum(outcome.finalScreen));
+}
+
+// The kept game, caught up at full speed and handed to the player on the
+// screen last seen; the kept recording drops what ended it and goes on.
+void continueKeptGame(WebTerminal& terminal, const KeptGame& kept) {
+    KeptRecording recording;
+    const ResumePoint& point = *kept.point;
+    const auto carryOn = [&](const std::string& header,
+                             const std::string& resumed) -> RecordingSink& {
+        // Both within the text, which was read through to learn them.
+        const auto from = static_cast<std::size_t>(point.headerEnd);
+        const auto to = static_cast<std::size_t>(point.keepTo);
+        recording.startWith(header + kept.text.substr(from, to - from) + resumed);
+        return recording;
+    };
+    try {
+        TextSource source(kept.text);
+        RecordingReader reader(source);
+        if (const auto outcome = playResumed(reader, point, terminal, carryOn)) {
+            web_page::gameEnded(frameChecksum(outcome->finalScreen));
+        }
+    } catch (const ReplayDiverged& divergence) {
+        // Checked a moment ago, so not to be met; said all the same.
+        web_page::say("The game kept in this browser cannot be continued: the replay diverged: " +
+                      std::string(divergence.what()) + ".");
+    } catch (const BadRecording& problem) {
+        web_page::say("The game kept in this browser cannot be continued: " +
+                      std::string(problem.what()) + ".");
+    }
+}
+
+// A recording from the disk, played back at its pace as --replay shows it:
+// space pauses, + and - change the speed, Q stops. A faulty line is refused
+// before the game starts.
+void watchRecording(WebTerminal& terminal) {
+    const std::string text = web_page::recordingToWatch();
+    const std::string name(kWatchedName);
+    try {
+        requireRecordingSize(text.size());
+        {
+            TextSource source(text);
+            RecordingReader reader(source);
+            while (reader.next()) {
+            }
+        }
+        TextSource source(text);
+        RecordingReader reader(source);
+        Dice dice(DiceSeed{reader.seed()});
+        ReplayTerminal replay(reader, {.atEnd = ReplayEnd::Linger, .watcher = &terminal});
+        try {
+            const GameOutcome outcome = playGame(replay, dice);
+            web_page::gameEnded(frameChecksum(outcome.finalScreen));
+        } catch (const ReplayDiverged& divergence) {
+            web_page::say("The recording cannot be watched: the replay diverged: " +
+                          std::string(divergence.what()) + versionsNote(reader) + ".");
+        }
+    } catch (const BadRecording& problem) {
+        web_page::say("The recording cannot be watched: " + std::string(problem.what()) + ".");
+    }
+}
+
+}  // namespace
+
+void playPageGames(WebTerminal& terminal) {
+    web_page::Moment moment = web_page::Moment::Loaded;
+    for (;;) {
+        // After a game played here, the kept game is that one: Play again
+        // as ever. Otherwise the kept game is looked at first.
+        std::optional<KeptGame> kept;
+        if (moment != web_page::Moment::AfterGame) {
+            kept = lookAtKeptGame();
+        }
+        const bool canContinue = kept && kept->point;
+        switch (web_page::offerStart(moment, canContinue)) {
+            case web_page::Start::NewGame:
+                playNewGame(terminal);
+                moment = web_page::Moment::AfterGame;
+                break;
+            case web_page::Start::Continue:
+                if (canContinue) {
+                    continueKeptGame(terminal, *kept);
+                } else {
+                    playNewGame(terminal);
+                }
+                moment = web_page::Moment::AfterGame;
+                break;
+            case web_page::Start::Watch:
+                watchRecording(terminal);
+                moment = web_page::Moment::AfterReplay;
+                break;
+        }
+    }
+}
+
+}  // namespace wyrm
