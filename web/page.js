@@ -289,10 +289,12 @@
     let toWatch = null;  // a recording opened from the disk, until the game takes it
     let watched = '';
     let finalScreen = null;
+    let gamesEnded = 0;
 
     // Shows the offer and waits for a choice; keys typed meanwhile are dropped.
     const offer = (shown, focused) => {
       game.setPlaying(false);
+      document.getElementById('loading').hidden = true;
       shown.hidden = false;
       focused.focus();
       return new Promise((resolve) => {
@@ -342,6 +344,7 @@
       text: (which) => (which === KEPT_TEXT ? keeper.text() : watched),
       gameEnded(checksum) {
         finalScreen = checksum;
+        ++gamesEnded;
       },
       // The ways to go on: Continue (when the kept game can) beside New
       // game; on load, with nothing to continue, a new game at once; after
@@ -354,6 +357,7 @@
         return offer(playAgain, playAgain);
       },
       finalScreen: () => finalScreen,
+      gamesEnded: () => gamesEnded,
       notice: () => (notice.hidden ? '' : notice.textContent),
     };
   }
@@ -487,8 +491,10 @@
       idle: () => keyWaiter !== null && keys.length === 0,
       newGameOffered: () => !document.getElementById('play-again').hidden,
       // The kept game and the files: the last game's final screen (its
-      // checksum, as a recording's end line has it) and the notice's line.
+      // checksum, as a recording's end line has it), how many games (played
+      // or watched) have ended, and the notice's line.
       finalScreen: files.finalScreen,
+      gamesEnded: files.gamesEnded,
       notice: files.notice,
       continueOffered: () => !document.getElementById('start-offer').hidden,
       presents: () => presents,

@@ -58,9 +58,10 @@ export function launchBrowser() {
 }
 
 // Opens the page in a fresh headless Chromium with the viewport given and
-// waits for the first frame. Returns { browser, page, server, outside } where
+// waits for the first frame; `before`, if given, runs in the page before its
+// own script on every load. Returns { browser, page, server, outside } where
 // `outside` collects requests to anywhere but the page's own server.
-export async function openGame({ width = 800, height = 600 } = {}) {
+export async function openGame({ width = 800, height = 600, before } = {}) {
   const server = await serveSite();
   const browser = await launchBrowser();
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
@@ -71,6 +72,7 @@ export async function openGame({ width = 800, height = 600 } = {}) {
   });
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
+  if (before) await page.addInitScript(before);
   await page.goto(server.url);
   await page.waitForFunction(() => window.wyrmdelve && window.wyrmdelve.presents() > 0);
   const game = new Game(page, errors);
