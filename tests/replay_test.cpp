@@ -227,6 +227,19 @@ TEST_F(ReplayTest, AReplayThatPartsFromItsRecordingSaysAtWhichKey) {
     expectVerdict(verify(cutShort), 0, "21 keys replayed as recorded; the recording was cut short");
 }
 
+TEST_F(ReplayTest, AFaultyLineIsTheCheckVerdictWhereverItStands) {
+    const std::string text = recorded(7, kKeys);
+    const std::size_t firstEvent = text.find("key ");
+    const std::size_t secondEvent = text.find("\nkey ", firstEvent) + 1;
+    const std::string faulty = "key 10 Space 0000000g\n";
+    // The first event is read as the replay begins, the others as it goes.
+    for (const std::size_t at : {firstEvent, secondEvent}) {
+        const std::string line = at == firstEvent ? "line 4" : "line 5";
+        expectVerdict(verify(text.substr(0, at) + faulty + text.substr(at)), 1,
+                      "game.rec: " + line + " has no screen checksum");
+    }
+}
+
 TEST_F(ReplayTest, AnotherVersionsRecordingIsReplayedAndNamedWhenItParts) {
     std::string text = recorded(7, kKeys);
     text.replace(text.find("game 0.1.0"), 10, "game 0.0.1");

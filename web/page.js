@@ -331,7 +331,12 @@
         say(`${file.name} is too large to be a recording.`);
         return;
       }
-      toWatch = await file.text();
+      try {
+        toWatch = await file.text();
+      } catch (error) {
+        say(`${file.name} cannot be read: ${error.message}`);
+        return;
+      }
       // The offer on show takes it at once; a game or a replay that is
       // running is closed first, and the game then asks for what is next.
       if (decide) decide(takeRecording());

@@ -1,5 +1,7 @@
 #include "game/replay_check.hpp"
 
+#include <optional>
+
 #include "recording/replay_terminal.hpp"
 #include "version.hpp"
 
@@ -55,18 +57,23 @@ Verdict judged(const ReplayTerminal& replay, RecordingReader& reader, const Game
 ReplayCheck checkReplay(RecordingReader& reader, const std::string& name) {
     ReplayCheck check;
     Dice dice(DiceSeed{reader.seed()});
-    ReplayTerminal replay(reader, {.atEnd = ReplayEnd::Close});
+    // The replay reads its first event as it is made: a fault there is a
+    // verdict as much as one met later.
+    std::optional<ReplayTerminal> replay;
     try {
-        check.outcome = playGame(replay, dice);
-        check.verdict = judged(replay, reader, check.outcome, name);
+        replay.emplace(reader, ReplayPlan{.atEnd = ReplayEnd::Close});
+        check.outcome = playGame(*replay, dice);
+        check.verdict = judged(*replay, reader, check.outcome, name);
     } catch (const ReplayDiverged& divergence) {
         check.verdict = {
             1, name + ": the replay diverged: " + divergence.what() + versionsNote(reader)};
     } catch (const BadRecording& problem) {
         check.verdict = {1, faultIn(name, problem)};
     }
-    check.lastTaken = replay.lastTaken();
-    check.eventsPlayed = replay.eventsPlayed();
+    if (replay) {
+        check.lastTaken = replay->lastTaken();
+        check.eventsPlayed = replay->eventsPlayed();
+    }
     check.endOffset = reader.endOffset();
     return check;
 }

@@ -19,8 +19,8 @@ enum class Start { NewGame, Continue, Watch };
 
 // When the choice is offered.
 enum class Moment {
-    Loaded,     // the page has just opened: a new game starts unless the kept one can go on
-    AfterGame,  // the farewell of a game played: Play again, as ever
+    Loaded,       // the page has just opened: a new game starts unless the kept one can go on
+    AfterGame,    // the farewell of a game played: Play again, as ever
     AfterReplay,  // the farewell of a watched recording: the kept game, if it can go on
 };
 

@@ -84,8 +84,8 @@ void WebTerminal::pause(std::chrono::milliseconds duration) {
 }
 
 std::optional<std::string> WebTerminal::readKeyWithin(std::chrono::milliseconds limit) {
-    const int code = limit.count() <= 0 ? pageQueuedKey()
-                                        : pageNextKeyWithin(static_cast<int>(limit.count()));
+    const int code =
+        limit.count() <= 0 ? pageQueuedKey() : pageNextKeyWithin(static_cast<int>(limit.count()));
     if (code == 0) {
         return std::nullopt;
     }
