@@ -401,7 +401,31 @@ struct CursesTerminal::State {
     }
 };
 
-CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
+CursesTerminal::CursesTerminal() {
+    // Whatever keeps the terminal from starting (no terminal, no pipe for
+    // the signals, no memory) is one reason in one line for the program to
+    // give, never an exception it does not expect; the terminal is given
+    // back as far as it was taken.
+    try {
+        start();
+    } catch (const TerminalUnavailable&) {
+        giveBackAfterFailedStart();
+        throw;
+    } catch (const std::exception& problem) {
+        giveBackAfterFailedStart();
+        throw TerminalUnavailable(problem.what());
+    }
+}
+
+void CursesTerminal::giveBackAfterFailedStart() {
+    if (state_) {
+        close();
+        state_.reset();
+    }
+}
+
+void CursesTerminal::start() {
+    state_ = std::make_unique<State>();
     std::setlocale(LC_ALL, "");
     checkTerminal();
     state_->unicode = localeIsUtf8();

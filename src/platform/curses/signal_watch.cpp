@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -57,6 +59,9 @@ void onWatched(int signal) {
 
 void onCrash(int signal) {
     if (gCrashArmed != 0) {
+        // Pairs with the release in armCrashRestore: the buffers read below
+        // are the ones filled before the flag was raised.
+        std::atomic_signal_fence(std::memory_order_acquire);
         gCrashArmed = 0;
         std::size_t done = 0;
         while (done < gCrashOutputLength) {
@@ -111,7 +116,8 @@ void setStreamFlags(const StreamFlags& flags) {
 
 SignalWatch::SignalWatch() {
     if (pipe(gPipe) != 0) {
-        throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot create a pipe for the signals: ") +
+                                 std::strerror(errno));
     }
     for (int fd : gPipe) {
         setFlags(fd, FD_CLOEXEC, O_NONBLOCK);
@@ -159,11 +165,17 @@ std::vector<int> SignalWatch::take() {
 
 void SignalWatch::armCrashRestore(std::string_view output, const termios& modes,
                                   const StreamFlags& flags) {
+    // A crash may come between any two of these stores. The flag is lowered
+    // before the buffers change and raised only after they are whole; the
+    // fences keep the compiler from moving the plain stores across it (a
+    // handler runs on this thread, so no stronger ordering is needed).
     gCrashArmed = 0;
+    std::atomic_signal_fence(std::memory_order_release);
     gCrashStreamFlags = flags;
     gCrashOutputLength = std::min(output.size(), sizeof gCrashOutput);
     std::memcpy(gCrashOutput, output.data(), gCrashOutputLength);
     gCrashModes = modes;
+    std::atomic_signal_fence(std::memory_order_release);
     gCrashArmed = 1;
 }
 
