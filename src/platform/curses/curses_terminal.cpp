@@ -379,7 +379,9 @@ struct CursesTerminal::State {
         return true;
     }
 
-    void readInput() {
+    // Reads what was typed. With `blindWhileSmall`, bytes typed under the
+    // size notice are dropped: the player cannot see what they would act on.
+    void readInput(bool blindWhileSmall = true) {
         char bytes[256];
         const auto n = read(STDIN_FILENO, bytes, sizeof bytes);
         if (n == 0) {
@@ -391,7 +393,7 @@ struct CursesTerminal::State {
             }
             throw InputClosed("the terminal cannot be read");
         }
-        if (tooSmall()) {
+        if (blindWhileSmall && tooSmall()) {
             return;  // typed blind, under the size notice: nothing acts
         }
         const auto now = Clock::now();
@@ -505,9 +507,12 @@ std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::tim
     for (;;) {
         const auto idle =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.lastByte);
-        // Keys typed before the terminal became too small wait for it to
-        // grow again; readInput drops those typed while it is.
-        if (s.tooSmall()) {
+        // The game waits while the terminal is too small: keys typed before
+        // it became so wait for it to grow again, and readInput drops those
+        // typed while it is. A look with a limit (a replay hearing its
+        // watcher) keeps its limit and hears every key, so that a replay
+        // plays on under the size notice and Q still stops it there.
+        if (!until && s.tooSmall()) {
             if (s.wait(-1, true)) {
                 s.readInput();
             }
@@ -532,7 +537,7 @@ std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::tim
             timeout = timeout < 0 ? leftMs : std::min(timeout, leftMs);
         }
         if (s.wait(timeout, true)) {
-            s.readInput();
+            s.readInput(!until);
         }
     }
 }
