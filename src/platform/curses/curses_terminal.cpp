@@ -20,6 +20,7 @@
 #include "platform/cp437.hpp"
 #include "platform/curses/curses_terminfo.hpp"
 #include "platform/curses/signal_watch.hpp"
+#include "platform/ending_notice.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/size_notice.hpp"
 #include "platform/terminal_colors.hpp"
@@ -517,6 +518,12 @@ std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::tim
                 s.readInput();
             }
             continue;
+        }
+        // Once the program is asked to end, the ending is answered before
+        // any key typed ahead: each key might take the game back to
+        // something that waits (a recording into a stalled pipe).
+        if (endingAsked()) {
+            s.wait(0, false);
         }
         if (auto key = s.decoder.next(idle)) {
             return key;
