@@ -112,8 +112,9 @@ bool roomFor(int fd) {
 //
 // Once the program has been asked to end (a termination, a hang-up, Ctrl-C)
 // a line that cannot go within a moment, or whose write fails, is left out
-// without a word: the program ends by that signal, with its status, and the
-// recording keeps every whole line before, as one cut off by a crash does.
+// without a word: the program is on its way out, with the status that
+// ending gives (not this failure's), and the recording keeps every whole
+// line before, as one cut off by a crash does.
 void writeAll(int fd, std::string_view bytes, bool regular) {
     const WriteSignalsHeld held;
     const WritesWithoutBlocking nonBlocking(fd, !regular);
