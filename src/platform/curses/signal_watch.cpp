@@ -39,11 +39,14 @@ constexpr std::array kEndings{
 // between keys, and takes a few milliseconds from there. But the game may be
 // stuck where no signal reaches it: in a write to a terminal whose output
 // the player held back with Ctrl-S, which only Ctrl-Q lets go. So every such
-// signal also starts a timer; a program still there when it runs out is
-// ended from the signal handler. The timer comes as SIGURG, which nothing
+// signal also starts a timer; a program still there when it runs out, with
+// a terminal that takes no output, is ended from the signal handler. One
+// whose terminal takes output is only slow (a busy machine) and gets more
+// time, up to a few seconds in all. The timer comes as SIGURG, which nothing
 // else sends the game (its default is to be ignored, as any other SIGURG
 // still is).
 constexpr long kEndingLeaveNs = 500'000'000;
+constexpr int kMoreLeaves = 8;
 constexpr int kDeadline = SIGURG;
 
 // Signals a caller may have set to be ignored (nohup, a background job, a
@@ -70,6 +73,7 @@ StreamFlags gCrashStreamFlags{-1, -1};
 timer_t gDeadlineTimer{};
 volatile std::sig_atomic_t gHaveDeadline = 0;
 volatile std::sig_atomic_t gDeadlineStarted = 0;
+volatile std::sig_atomic_t gLeavesGiven = 0;
 // The signal whose status the program ends with if it has to be ended in
 // the handler: a termination or hang-up before Ctrl-C, as the game answers
 // them.
@@ -134,16 +138,25 @@ void giveTerminalBack() {
     setStreamFlags(gCrashStreamFlags);
 }
 
+void giveLeave() {
+    itimerspec leave{};
+    leave.it_value.tv_nsec = kEndingLeaveNs;
+    timer_settime(gDeadlineTimer, 0, &leave, nullptr);
+}
+
 void startDeadline(int signal) {
     if (signal != SIGINT || gEndingSignal == 0) {
         gEndingSignal = signal;
     }
     if (gHaveDeadline != 0 && gDeadlineStarted == 0) {
         gDeadlineStarted = 1;
-        itimerspec leave{};
-        leave.it_value.tv_nsec = kEndingLeaveNs;
-        timer_settime(gDeadlineTimer, 0, &leave, nullptr);
+        giveLeave();
     }
+}
+
+bool terminalTakesOutput() {
+    pollfd out{.fd = STDOUT_FILENO, .events = POLLOUT, .revents = 0};
+    return poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) != 0;
 }
 
 void onWatched(int signal) {
@@ -165,6 +178,11 @@ void onWatched(int signal) {
 // in the kernel (each goes in one write), so the recording keeps them all.
 void onDeadline(int /*signal*/, siginfo_t* info, void* /*context*/) {
     if (info == nullptr || info->si_code != SI_TIMER || gEndingSignal == 0) {
+        return;
+    }
+    if (gLeavesGiven < kMoreLeaves && terminalTakesOutput()) {
+        gLeavesGiven = gLeavesGiven + 1;
+        giveLeave();
         return;
     }
     giveTerminalBack();
@@ -202,6 +220,7 @@ void install(int signal, void (*handler)(int), int flags) {
 void installDeadline() {
     gEndingSignal = 0;
     gDeadlineStarted = 0;
+    gLeavesGiven = 0;
     sigevent event{};
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = kDeadline;
