@@ -7,6 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 
 REAL=$GAME
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$(game_pid)/stat"; }
 mkfifo "$WORK/pipe"
 # The reader opens the pipe, then reads nothing until told to.
 cat >"$WORK/reader.sh" <<READER
@@ -27,8 +28,15 @@ for signal in TERM HUP INT; do
     start_game TERM=xterm-256color
     play_to "Town Square"
     keys -l "$many_keys"
-    # Full: the game no longer answers keys.
-    sleep 2
+    # Full: the game waits on the pipe, using no time, and no longer
+    # answers keys.
+    idle=0
+    for _ in $(seq 40); do
+        ticks=$(cpu_ticks)
+        sleep 0.3
+        [ "$(cpu_ticks)" = "$ticks" ] && idle=$((idle + 1)) || idle=0
+        [ "$idle" -ge 2 ] && break
+    done
     before=$(screen)
     keys n
     sleep 0.5
