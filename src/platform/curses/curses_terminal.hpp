@@ -21,7 +21,8 @@ class TerminalUnavailable : public std::runtime_error {
 class CursesTerminal : public Terminal {
   public:
     // Checks that standard input and output are a terminal of a known type
-    // before curses touches them; throws TerminalUnavailable otherwise.
+    // before curses touches them; throws TerminalUnavailable otherwise, and
+    // for any other failure to start (such as no pipe for the signals).
     CursesTerminal();
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
@@ -41,6 +42,8 @@ class CursesTerminal : public Terminal {
     void closeLeaving(const Frame& frame);
 
   private:
+    void start();
+    void giveBackAfterFailedStart();
     // Reads the next key; gives up at `until`, if there is one.
     std::optional<std::string> readKeyUntil(
         std::optional<std::chrono::steady_clock::time_point> until);
