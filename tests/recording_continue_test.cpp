@@ -139,7 +139,11 @@ TEST_F(RecordingFileTest, OnlyAFileCanBeContinued) {
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, at("socket").c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    const std::pair<std::string, std::string> cases[] = {
+    struct Case {
+        std::string path;
+        std::string because;
+    };
+    const Case cases[] = {
         {at("missing.rec"), std::strerror(ENOENT)},
         {at("to-nothing.rec"), std::strerror(ENOENT)},
         {at("pipe"), "it is a pipe, not a file"},  // and nobody waits for a writer
@@ -149,9 +153,11 @@ TEST_F(RecordingFileTest, OnlyAFileCanBeContinued) {
         {"/proc/self/fd/0", "it is an open descriptor, not a file"},
         {at("socket"), "it is a socket, not a file"},
     };
-    for (const auto& [path, because] : cases) {
-        EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(path); }),
-                  "cannot record to " + path + ": " + because);
+    for (const Case& c : cases) {
+        std::string expected = "cannot record to " + c.path;
+        expected += ": ";
+        expected += c.because;
+        EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(c.path); }), expected);
     }
     close(socket);
 }
