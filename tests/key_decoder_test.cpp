@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct SequenceCase {
     std::string bytes;
     unsigned char scan;
 };
+
+// A failure names the case as the table does, not by its bytes in memory.
+void PrintTo(const SequenceCase& sequence, std::ostream* out) {
+    *out << sequence.terminal;
+}
 
 class KeySequences : public ::testing::TestWithParam<SequenceCase> {};
 
