@@ -86,9 +86,11 @@
       this.tiles = new Map();
     }
 
-    // Picks the largest whole scale at which the screen fits the space left.
+    // Picks the largest whole scale at which the screen fits the space left
+    // (in CSS pixels, the screen's own border and padding already taken off).
     // Where even the smallest does not fit (a small phone), the screen is
-    // shrunk smoothly instead: readable beats crisp there.
+    // shrunk to fit, and still drawn sharp: each dot of the canvas is shown
+    // as the nearest one, never blurred into its neighbours.
     fit(width, height) {
       const ratio = window.devicePixelRatio || 1;
       const fits = Math.min(
@@ -97,7 +99,7 @@
       const shown = Math.min(scale, fits);
       this.canvas.style.width = `${(COLUMNS * CELL_WIDTH * shown) / ratio}px`;
       this.canvas.style.height = `${(ROWS * CELL_HEIGHT * shown) / ratio}px`;
-      this.canvas.style.imageRendering = shown < scale ? 'auto' : 'pixelated';
+      this.canvas.style.imageRendering = 'pixelated';
       if (scale === this.scale && ratio === this.ratio) return;
       this.scale = scale;
       this.ratio = ratio;
@@ -210,8 +212,28 @@
     const header = document.querySelector('header');
     const renderer = new Renderer(canvas);
 
-    const fit = () => renderer.fit(document.documentElement.clientWidth,
-      window.innerHeight - header.offsetHeight);
+    // The space the screen really has: the window less its scroll bars,
+    // the header, and the screen's own border and padding.
+    const space = () => {
+      const style = getComputedStyle(canvas);
+      const sum = (...names) => names.reduce((total, name) => total + parseFloat(style[name]), 0);
+      const root = document.documentElement;
+      return {
+        width: root.clientWidth - sum('borderLeftWidth', 'borderRightWidth', 'paddingLeft',
+          'paddingRight'),
+        height: root.clientHeight - header.offsetHeight - sum('borderTopWidth',
+          'borderBottomWidth', 'paddingTop', 'paddingBottom'),
+      };
+    };
+    // A larger screen makes the page taller, which can bring in a vertical
+    // scroll bar and so take width away: the screen is fitted again into
+    // what is left, once, so that it never ends wider than the window.
+    const fit = () => {
+      for (let pass = 0; pass < 2; ++pass) {
+        const { width, height } = space();
+        renderer.fit(width, height);
+      }
+    };
     window.addEventListener('resize', fit);
     fit();
 
@@ -222,6 +244,7 @@
     let presents = 0;
     let firstFrameAt = null;
     let spoken = '';
+    let toSpeak = '';
     let speakSoon = null;
 
     canvas.addEventListener('keydown', (event) => {
@@ -251,14 +274,20 @@
           loading.hidden = true;
         }
       },
-      // The screen's text, given each time the game waits for the player.
-      // It is read out once the player pauses, not after every typed letter.
-      speak(text) {
+      // The screen's text, given each time the game waits: for a key
+      // (`settled`), the farewell included, or for a pause, as the title's
+      // animation does. A wait for a key is read out once the player pauses,
+      // not after every typed letter; an animation is read out as it goes,
+      // at most once every SPEAKING_PAUSE, so the text never stays behind.
+      speak(text, settled) {
+        toSpeak = text;
+        if (!settled && speakSoon !== null) return;
         clearTimeout(speakSoon);
         speakSoon = setTimeout(() => {
-          if (text !== spoken) {
-            spoken = text;
-            screenText.textContent = text;
+          speakSoon = null;
+          if (toSpeak !== spoken) {
+            spoken = toSpeak;
+            screenText.textContent = toSpeak;
           }
         }, SPEAKING_PAUSE);
       },
@@ -303,13 +332,13 @@
     canvas.focus();
     startWyrmdelve({ page }).catch((error) => {
       loading.hidden = false;
-      loading.textContent = `The game could not start: ${error}.`;
-      // Browsers fetch no WebAssembly from a page opened as a file, so the
-      // likeliest reason for a newcomer is said in words.
-      if (window.location.protocol === 'file:') {
-        loading.textContent += ' Opened from a file, the page cannot load wyrmdelve.wasm: serve'
-          + ' its folder from a web server (python3 -m http.server -d FOLDER) and open that address.';
-      }
+      // Browsers fetch no WebAssembly from a page opened as a file: that
+      // likeliest reason comes first, in words, and the browser's own after.
+      loading.textContent = window.location.protocol === 'file:'
+        ? 'Opened from a file, the page cannot load the game (wyrmdelve.wasm): serve its folder'
+          + ' from a web server (python3 -m http.server -d FOLDER) and open that address.'
+          + ` (The browser said: ${error}.)`
+        : `The game could not start: ${error}.`;
     });
   }
 

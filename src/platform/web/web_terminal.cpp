@@ -16,8 +16,8 @@ EM_JS(void, pagePresent, (const std::uint32_t* cells, int count, int cursorRow, 
                         cursorVisible !== 0);
 });
 
-EM_JS(void, pageSpeak, (const char* text), {
-    Module.page.speak(UTF8ToString(text));
+EM_JS(void, pageSpeak, (const char* text, int settled), {
+    Module.page.speak(UTF8ToString(text), settled !== 0);
 });
 
 EM_ASYNC_JS(int, pageNextKey, (), {
@@ -60,16 +60,21 @@ void WebTerminal::present(const Frame& frame) {
     text_ = frameText(frame);
 }
 
+// Every wait gives the page the screen's text for its screen readers: a
+// wait for a key (`settled`) and the farewell's wait for a new game, and the
+// pauses of an animation, so the text follows the title as it is drawn.
 std::string WebTerminal::readKey() {
-    pageSpeak(text_.c_str());
+    pageSpeak(text_.c_str(), 1);
     return keyTextFor(pageNextKey());
 }
 
 void WebTerminal::pause(std::chrono::milliseconds duration) {
+    pageSpeak(text_.c_str(), 0);
     pageSleep(static_cast<int>(duration.count()));
 }
 
 void WebTerminal::waitForNewGame() {
+    pageSpeak(text_.c_str(), 1);
     pageOfferNewGame();
 }
 
