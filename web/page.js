@@ -19,9 +19,12 @@
     '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
   ];
 
-  // ---- Keys: the same key texts as on a terminal. A key that produces a
-  // character is its code (Enter 13, Escape 27, Backspace 8); a key that
-  // produces none is 256 plus its PC scan code.
+  // ---- Keys: the same key texts as on a terminal. A key that produces an
+  // ASCII character is its code (Enter 13, Escape 27, Backspace 8); a key
+  // that produces none is 256 plus its PC scan code; any other character is
+  // UNICODE_KEYS plus its code point, which the game takes if its screen
+  // can show it (the accented letters of a name) and ignores otherwise.
+  const UNICODE_KEYS = 512;
   const CHARACTER_KEYS = { Enter: 13, Escape: 27, Backspace: 8 };
   const SCAN_CODES = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
@@ -39,11 +42,12 @@
     if (!altGraph && (event.ctrlKey || event.altKey || event.metaKey)) return null;
     if (Object.hasOwn(CHARACTER_KEYS, event.key)) return CHARACTER_KEYS[event.key];
     if (Object.hasOwn(SCAN_CODES, event.key)) return 256 + SCAN_CODES[event.key];
-    if (event.key.length === 1) {
-      const code = event.key.charCodeAt(0);
+    if ([...event.key].length === 1) {
+      const code = event.key.codePointAt(0);
       if (code >= 32 && code <= 126) return code;
+      if (code > 126) return UNICODE_KEYS + code;
     }
-    return null;  // Tab keeps moving the focus; other characters are no key of the game
+    return null;  // Tab keeps moving the focus; control characters are no key of the game
   }
 
   // The function keys reach the game (which ignores them) and still do what
