@@ -47,8 +47,8 @@ bool openBackend(const wyrm::PlayOptions& options, Backend& backend) {
             return true;
         } catch (const wyrm::TerminalTypeUnusable& problem) {
             say(stderr, std::string(problem.what()) +
-                            "; so the game is told as plain text (for the full screen, set TERM "
-                            "to the terminal's type, such as xterm-256color)");
+                            "; playing as plain text (set TERM to the terminal's real type, such "
+                            "as xterm-256color, for the full screen)");
         } catch (const wyrm::TerminalUnavailable& problem) {
             say(stderr, problem.what());
             return false;

@@ -49,6 +49,16 @@ bool isPictureRow(const Frame& frame, int row) {
                        [](const Cell& cell) { return isPictureCharacter(cell.ch); });
 }
 
+// A row drawn as a rule across the screen ("-=-=-=..."): no letter or digit
+// in it, and long. A screen reader would spell it out, mark by mark, for
+// many seconds on every screen; it is told as the blank line it stands for.
+bool isRule(std::string_view text) {
+    constexpr std::size_t kShortestRule = 10;
+    return text.size() >= kShortestRule && std::none_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
 std::string pictureLine(const Frame& frame) {
     return "Picture: " + (frame.picture.empty() ? std::string("a drawing") : frame.picture) + ".";
 }
@@ -78,10 +88,16 @@ class Lines {
         }
         lines_.push_back(line);
     }
-    void writeTo(std::string& text) const {
+    // The lines, then the prompt of a typed line (after the blank line
+    // that stands before it, if any).
+    void writeTo(std::string& text, const std::optional<std::string>& prompt) const {
         for (const std::string& line : lines_) {
             text += line;
             text += '\n';
+        }
+        if (prompt) {
+            text += blankPending_ ? "\n" : "";
+            text += *prompt;
         }
     }
 
@@ -101,7 +117,9 @@ ToldRows toldRows(const Frame& frame) {
             row = pictureTold ? std::nullopt : std::optional(pictureLine(frame));
             pictureTold = true;
         } else {
-            row = withoutLeadingBlanks(withoutTrailingBlanks(cellText(frame, r, kColumns)));
+            std::string text =
+                withoutLeadingBlanks(withoutTrailingBlanks(cellText(frame, r, kColumns)));
+            row = isRule(text) ? std::string() : std::move(text);
         }
     }
     return rows;
@@ -157,21 +175,22 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling) {
         }
         lines.add(*row);
     }
-    lines.writeTo(telling.text);
+    std::optional<std::string> prompt;
+    if (promptRow != 0) {
+        prompt = withoutLeadingBlanks(cellText(frame, promptRow, frame.cursorColumn - 1));
+    }
+    lines.writeTo(telling.text, prompt);
 
     telling.told.begun = true;
     telling.told.rows = now;
     telling.told.clears = frame.clears;
     telling.told.scrolls = frame.scrolls;
-    if (promptRow != 0) {
-        const std::string prompt =
-            withoutLeadingBlanks(cellText(frame, promptRow, frame.cursorColumn - 1));
-        telling.text += prompt;
-        telling.told.rows[static_cast<std::size_t>(promptRow - 1)] = withoutTrailingBlanks(prompt);
+    if (prompt) {
+        telling.told.rows[static_cast<std::size_t>(promptRow - 1)] = withoutTrailingBlanks(*prompt);
         telling.told.typing = TypedLine{.row = promptRow,
-                                        .written = prompt,
+                                        .written = *prompt,
                                         .open = true,
-                                        .shown = withoutTrailingBlanks(prompt)};
+                                        .shown = withoutTrailingBlanks(*prompt)};
     }
     return telling;
 }
@@ -184,11 +203,15 @@ void typedLineEchoed(Told& told, std::string_view line) {
 }
 
 std::string endOpenLine(Told& told) {
-    if (told.typing && told.typing->open) {
-        told.typing->open = false;
-        return "\n";
+    if (!told.typing || !told.typing->open) {
+        return {};
     }
-    return {};
+    TypedLine& typing = *told.typing;
+    typing.open = false;
+    const bool typedAfter = typing.shown.starts_with(withoutTrailingBlanks(typing.written));
+    return (typedAfter ? typing.shown.substr(std::min(typing.shown.size(), typing.written.size()))
+                       : std::string()) +
+           "\n";
 }
 
 }  // namespace wyrm

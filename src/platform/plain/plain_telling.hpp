@@ -17,8 +17,8 @@ namespace wyrm {
 inline constexpr std::string_view kNewScreenLine = "----";
 
 // The screen's rows as they are told: each row's text without the blanks
-// around it; the picture, if any, as one line on its first row and nothing
-// on its other rows (nullopt).
+// around it, a rule across the screen as a blank row; the picture, if any,
+// as one line on its first row and nothing on its other rows (nullopt).
 using ToldRows = std::array<std::optional<std::string>, kRows>;
 [[nodiscard]] ToldRows toldRows(const Frame& frame);
 
