@@ -83,14 +83,19 @@ TEST(PlainTelling, OnlyTheRowsThatChangedAreToldFromTheTop) {
     EXPECT_EQ(teller.show(frame), "one\ntwo\n");
 }
 
-TEST(PlainTelling, AClearedScreenIsToldWholeEvenWhereItLooksTheSame) {
+TEST(PlainTelling, AClearedScreenStartsAnewButTellsOnlyWhatItChanged) {
     Teller teller;
     const Frame first = townScreen();
     teller.show(first);
     Frame again = cleared(first);
     again.cells = first.cells;
-    Teller fresh;
-    EXPECT_EQ(teller.show(again), fresh.show(first));
+    EXPECT_EQ(teller.show(again), "----\n") << "the same screen drawn again";
+    Frame north = cleared(again);
+    write(north, 1, 30, "* North Square *");
+    write(north, 10, 1, " What would you like to do?");
+    write(north, 11, 1, " (N,S,E,W,I,L,T,H-help)");
+    // The description rubbed out is a gap between the changes, one blank line.
+    EXPECT_EQ(teller.show(north), "----\n* North Square *\n\n(N,S,E,W,I,L,T,H-help)\n");
 }
 
 TEST(PlainTelling, EverythingAskedForIsTheWholeScreenAgain) {

@@ -126,12 +126,14 @@ ToldRows toldRows(const Frame& frame) {
 }
 
 Telling tell(const Told& before, const Frame& frame, Retelling retelling) {
+    // A screen cleared and drawn again is compared row by row with the one
+    // before it: what stands where it stood is not news.
     const bool cleared = !before.begun || frame.clears != before.clears;
-    const bool whole = cleared || retelling == Retelling::Everything;
+    const bool whole = !before.begun || retelling == Retelling::Everything;
     const std::uint64_t scrolls = frame.scrolls - before.scrolls;
     const ToldRows now = toldRows(frame);
     Telling telling{.text = {}, .told = before};
-    ToldRows base = cleared ? ToldRows{} : scrolled(before.rows, scrolls);
+    ToldRows base = cleared ? before.rows : scrolled(before.rows, scrolls);
 
     // A typed line: while it goes on, nothing is told (the terminal shows
     // the typing, or the end of the line tells it); when it ends, its line
@@ -163,7 +165,7 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling) {
     }
 
     const int promptRow = frame.cursorVisible ? frame.cursorRow : 0;
-    if (whole) {
+    if (cleared || whole) {
         telling.text += kNewScreenLine;
         telling.text += '\n';
     }

@@ -52,11 +52,12 @@ struct Telling {
     Told told;         // what the player has been told after it
 };
 
-// What to tell of the frame after what was told before: the whole screen,
-// after the new-screen line, when the screen was cleared (or everything is
-// asked for); otherwise the rows that changed, from the top, following any
-// scrolling. Runs of blank rows are one blank line, and a whole screen
-// drops those at its top and bottom. A frame that waits for a typed line
+// What to tell of the frame after what was told before: the rows that
+// changed, from the top, following any scrolling; after the new-screen line
+// when the screen was cleared meanwhile (a row that stands as it stood is
+// not told again even then). The first screen, and a screen told again when
+// asked for, are told whole. Runs of blank rows are one blank line, and none
+// leads or trails. A frame that waits for a typed line
 // (its cursor shows) ends with the prompt, on a line left open for the
 // typing; the line is finished when the typing ends.
 [[nodiscard]] Telling tell(const Told& before, const Frame& frame, Retelling retelling);
