@@ -75,12 +75,18 @@ TEST(PlainTelling, OnlyTheRowsThatChangedAreToldFromTheTop) {
     write(frame, 3, 2, "You are sleeping");
     EXPECT_EQ(teller.show(frame),
               "You are sleeping in the town's square.\n"
+              "\n"
               "There is a Black Ooze here.\n");
-    // A row rubbed out is no news, nor are the rows between changes.
+    // A row rubbed out is no news; blank rows between changes are one
+    // blank line, rows that stand as they stood are none.
     write(frame, 13, 2, "                           ");
     write(frame, 20, 1, "one");
     write(frame, 22, 1, "two");
-    EXPECT_EQ(teller.show(frame), "one\ntwo\n");
+    write(frame, 23, 1, "three");
+    EXPECT_EQ(teller.show(frame), "one\n\ntwo\nthree\n");
+    write(frame, 20, 1, "ONE");
+    write(frame, 23, 1, "THREE");
+    EXPECT_EQ(teller.show(frame), "ONE\n\nTHREE\n");
 }
 
 TEST(PlainTelling, AClearedScreenStartsAnewButTellsOnlyWhatItChanged) {

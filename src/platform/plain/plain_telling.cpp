@@ -169,10 +169,13 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling) {
         telling.text += kNewScreenLine;
         telling.text += '\n';
     }
+    // A blank row between rows told is a blank line, whether or not it
+    // changed: the screen's paragraphs stay apart.
     Lines lines;
     for (int r = 1; r <= kRows; ++r) {
         const auto& row = now[static_cast<std::size_t>(r - 1)];
-        if (r == promptRow || !row || (!whole && row == base[static_cast<std::size_t>(r - 1)])) {
+        if (r == promptRow || !row ||
+            (!whole && !row->empty() && row == base[static_cast<std::size_t>(r - 1)])) {
             continue;
         }
         lines.add(*row);
