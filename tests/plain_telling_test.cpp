@@ -95,7 +95,7 @@ TEST(PlainTelling, AClearedScreenStartsAnewButTellsOnlyWhatItChanged) {
     teller.show(first);
     Frame again = cleared(first);
     again.cells = first.cells;
-    EXPECT_EQ(teller.show(again), "----\n") << "the same screen drawn again";
+    EXPECT_EQ(teller.show(again), "") << "the same screen drawn again";
     Frame north = cleared(again);
     write(north, 1, 30, "* North Square *");
     write(north, 10, 1, " What would you like to do?");

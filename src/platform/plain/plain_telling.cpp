@@ -88,6 +88,7 @@ class Lines {
         }
         lines_.push_back(line);
     }
+    [[nodiscard]] bool empty() const { return lines_.empty(); }
     // The lines, then the prompt of a typed line (after the blank line
     // that stands before it, if any).
     void writeTo(std::string& text, const std::optional<std::string>& prompt) const {
@@ -165,10 +166,6 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling) {
     }
 
     const int promptRow = frame.cursorVisible ? frame.cursorRow : 0;
-    if (cleared || whole) {
-        telling.text += kNewScreenLine;
-        telling.text += '\n';
-    }
     // A blank row between rows told is a blank line, whether or not it
     // changed: the screen's paragraphs stay apart.
     Lines lines;
@@ -183,6 +180,11 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling) {
     std::optional<std::string> prompt;
     if (promptRow != 0) {
         prompt = withoutLeadingBlanks(cellText(frame, promptRow, frame.cursorColumn - 1));
+    }
+    // A screen drawn again as it was, but for rows rubbed out, is no news.
+    if ((cleared || whole) && (!lines.empty() || prompt)) {
+        telling.text += kNewScreenLine;
+        telling.text += '\n';
     }
     lines.writeTo(telling.text, prompt);
 

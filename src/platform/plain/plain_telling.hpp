@@ -55,7 +55,8 @@ struct Telling {
 // What to tell of the frame after what was told before: the rows that
 // changed, from the top, following any scrolling; after the new-screen line
 // when the screen was cleared meanwhile (a row that stands as it stood is
-// not told again even then). The first screen, and a screen told again when
+// not told again even then, and a screen that only lost rows tells
+// nothing). The first screen, and a screen told again when
 // asked for, are told whole. Runs of blank rows are one blank line, and none
 // leads or trails. A frame that waits for a typed line
 // (its cursor shows) ends with the prompt, on a line left open for the
