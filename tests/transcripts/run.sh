@@ -3,6 +3,8 @@
 # so "\n" is Enter) with the options of NAME.args and compares what it wrote,
 # and its exit status, with NAME.txt. With WYRMDELVE_UPDATE_GOLDEN=1 it
 # writes NAME.txt instead, as the golden screens are written: on purpose.
+# Where NAME.from holds a text, a long game's transcript is kept from the
+# screen (the new-screen line) where that text is first told.
 set -euo pipefail
 
 GAME=$(readlink -f "$1")
@@ -18,7 +20,15 @@ printf "$(cat "$NAME.keys")" | "$GAME" --plain "${OPTIONS[@]}" >"$WORK/out" 2>"$
 status=$?
 set -e
 {
-    cat "$WORK/out"
+    if [ -s "$NAME.from" ]; then
+        awk -v text="$(cat "$NAME.from")" '
+            { lines[NR] = $0 }
+            $0 == "----" && !found { start = NR }
+            index($0, text) && !found { found = 1 }
+            END { if (found) for (i = start; i <= NR; i++) print lines[i] }' "$WORK/out"
+    else
+        cat "$WORK/out"
+    fi
     echo "[exit status $status]"
 } >"$WORK/told"
 
