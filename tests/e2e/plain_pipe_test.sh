@@ -44,7 +44,7 @@ awk 'BEGIN { srand(23); for (i = 0; i < 100000; i++) { b = int(rand() * 256); if
     LC_ALL=C cat >"$WORK/random"
 [ "$(wc -c <"$WORK/random")" -ge 99000 ] || fail "the random characters were not made"
 games=0
-exec 3<"$WORK/random"
+exec 3< <(cat "$WORK/random")
 while :; do
     games=$((games + 1))
     rm -f "$WORK/game.rec"

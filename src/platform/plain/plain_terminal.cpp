@@ -309,7 +309,9 @@ PlainTerminal::PlainTerminal() : state_(std::make_unique<State>()) {
         tcgetattr(STDIN_FILENO, &s.shellModes);
     }
     s.takeStreams();
-    SignalWatch::armCrashRestore({}, s.shellModes, s.found);
+    // Nothing was drawn that a crash must take back: only the modes and the
+    // streams' flags go back as they were found.
+    SignalWatch::armCrashRestore("", s.shellModes, s.found);
     s.setModes(Modes::Keys);
 }
 
