@@ -87,6 +87,10 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         {{"--verify", "--replay", "--force"}, {.replayFrom = "--force", .verify = true}},
         {{"--resume", "game.rec"}, {.resumeFrom = "game.rec"}},
         {{"--resume=--seed"}, {.resumeFrom = "--seed"}},
+        {{"--plain"}, {.plain = true}},
+        {{"--seed", "1", "--plain", "--record", "game.rec"},
+         {.seed = 1, .recordTo = "game.rec", .plain = true}},
+        {{"--replay", "game.rec", "--plain"}, {.replayFrom = "game.rec", .plain = true}},
     };
     for (const Case& c : cases) {
         const CommandLineOutcome outcome = readCommandLine(c.arguments);
@@ -98,6 +102,7 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         EXPECT_EQ(outcome.play.replayFrom, c.play.replayFrom) << shown;
         EXPECT_EQ(outcome.play.verify, c.play.verify) << shown;
         EXPECT_EQ(outcome.play.resumeFrom, c.play.resumeFrom) << shown;
+        EXPECT_EQ(outcome.play.plain, c.play.plain) << shown;
     }
 }
 
@@ -121,6 +126,7 @@ TEST(CommandLine, ABadValueOrCombinationIsOneLineOnStandardError) {
         {{"--record="}, "--record needs a value"},
         {{"--replay", ""}, "--replay needs a value"},
         {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+        {{"--plain", "--plain"}, "--plain is given twice"},
         {{"--force"}, "--force goes with --record"},
         {{"--verify"}, "--verify goes with --replay"},
         {{"--replay", "a", "--seed", "1"},
@@ -187,6 +193,7 @@ TEST(CommandLine, UsageNamesBothOptionsAndFitsAnEightyColumnTerminal) {
     EXPECT_TRUE(usage.starts_with("Usage: wyrmdelve [-h | --help | --version]\n"));
     EXPECT_NE(usage.find("--help"), std::string::npos);
     EXPECT_NE(usage.find("--version"), std::string::npos);
+    EXPECT_NE(usage.find("--plain"), std::string::npos);
     ASSERT_TRUE(usage.ends_with('\n'));
     std::string_view rest = usage;
     while (!rest.empty()) {

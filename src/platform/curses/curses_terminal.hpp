@@ -14,6 +14,14 @@ class TerminalUnavailable : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown when standard input and output are a terminal, but of a type that
+// cannot show the screen (TERM unset, unknown, or unable to place the
+// cursor): lines of plain text can still be shown there.
+class TerminalTypeUnusable : public TerminalUnavailable {
+  public:
+    using TerminalUnavailable::TerminalUnavailable;
+};
+
 // The real terminal, through ncursesw. Only this backend includes curses.
 // Keys are read from standard input and decoded here; the signals of a
 // terminal program (resize, suspend, Ctrl-C, hang-up, termination) are
