@@ -147,21 +147,6 @@ void writeAll(int fd, std::string_view bytes, bool regular) {
     }
 }
 
-BadRecording unreadable(const std::string& path, std::string_view why) {
-    std::string message = "cannot read ";
-    message += path;
-    message += ": ";
-    message += why;
-    return BadRecording(message);
-}
-
-BadRecording inFile(const std::string& path, const BadRecording& problem) {
-    std::string message = path;
-    message += ": ";
-    message += problem.what();
-    return BadRecording(message);
-}
-
 }  // namespace
 
 namespace {
@@ -621,57 +606,6 @@ void RecordingFile::discard() {
             ::unlinkat(folder_.get(), name_.c_str(), 0);
         }
         created_ = false;
-    }
-}
-
-Recording readRecordingFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        throw unreadable(path, reason());
-    }
-    // Opened without waiting for a writer (a pipe), then read as usual.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw unreadable(path, "it is a folder");
-    }
-    // A file plainly too large is refused without reading it.
-    if (S_ISREG(info.st_mode)) {
-        try {
-            requireRecordingSize(static_cast<std::size_t>(info.st_size));
-        } catch (const BadRecording& problem) {
-            ::close(fd);
-            throw inFile(path, problem);
-        }
-    }
-    // Reads at most one byte more than a recording may hold, so that an
-    // endless source (a device, a pipe) cannot keep the game waiting.
-    std::string text;
-    std::vector<char> chunk(1U << 16U);
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const std::string why = reason();
-            ::close(fd);
-            throw unreadable(path, why);
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(chunk.data(), static_cast<std::size_t>(n));
-        if (text.size() > kLargestRecording) {
-            break;
-        }
-    }
-    ::close(fd);
-    try {
-        return parseRecording(text);
-    } catch (const BadRecording& problem) {
-        throw inFile(path, problem);
     }
 }
 
