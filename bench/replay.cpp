@@ -1,10 +1,18 @@
 // Replaying a recorded game: one game of 100 thousand keys (random keys in
 // the town, where the hero cannot die, with seeded dice) is recorded to a
 // file, then checked by the real program with --replay FILE --verify.
-// Reports the replay's speed and what recording costs a key in-process.
+// Reports the replay's speed, how fast a game put down is caught up again
+// (--resume, in-process: everything but starting the terminal), the peak
+// memory of --verify for that recording and for one ten times as long
+// (recordings are read as a stream: it should not grow), and what recording
+// costs a key in-process.
 //
 // Usage: wyrmdelve_replay PATH/TO/wyrmdelve [KEYS]   (default 100000)
 // Prints rows of a Markdown table (figure, measured, goal, -, verdict).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +26,7 @@
 #include "random_key_terminal.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"
+#include "session/session.hpp"
 #include "state/game.hpp"
 #include "version.hpp"
 
@@ -58,6 +67,54 @@ double play(long keys, wyrm::RecordingSink* sink) {
     return seconds;
 }
 
+// Records a game of the keys to a new file at path.
+void recordTo(const char* path, long keys) {
+    wyrm::RecordingFile file(path, true, wyrm::recordingHeader(wyrm::kVersion, kSeed));
+    file.takePlace();
+    (void)play(keys, &file);
+}
+
+// The peak memory of `game --replay path --verify`, in KiB; -1 if it failed.
+long verifyPeakKiB(const char* game, const char* path) {
+    const char* arguments[] = {game, "--replay", path, "--verify", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, game, &actions, nullptr, const_cast<char* const*>(arguments), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+// A terminal that is gone at once: the resumed game has caught up when it
+// asks it for anything.
+class GoneTerminal : public wyrm::Terminal {
+  public:
+    void present(const wyrm::Frame& /*frame*/) override {}
+    std::string readKey() override { throw wyrm::InputClosed("the bench is done"); }
+    void pause(std::chrono::milliseconds /*duration*/) override {
+        throw wyrm::InputClosed("the bench is done");
+    }
+};
+
+// Seconds to catch up with the recorded game and hand it over.
+double resume(const char* path) {
+    wyrm::PlayOptions options;
+    options.resumeFrom = path;
+    const auto start = Clock::now();
+    wyrm::Session session(options);
+    GoneTerminal gone;
+    (void)session.play(gone);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +141,10 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     const int status = std::system(command.c_str());
     const double replay = std::chrono::duration<double>(Clock::now() - start).count();
+    const long shortPeak = verifyPeakKiB(argv[1], path);
+    const double resumed = resume(path);
+    recordTo(path, keys * 10);
+    const long longPeak = verifyPeakKiB(argv[1], path);
     unlink(path);
 
     char text[160];
@@ -91,6 +152,15 @@ int main(int argc, char** argv) {
                   static_cast<double>(keys) / replay, keys, replay);
     std::printf("| replay: --verify of a %ld-key recording | %s |  |  | %s |\n", keys, text,
                 status == 0 ? "no goal" : "FAILED: the replay did not verify");
+    std::snprintf(text, sizeof text, "%.0f keys/s (%ld keys in %.3f s)",
+                  static_cast<double>(keys) / resumed, keys, resumed);
+    std::printf("| resume: catching up a %ld-key game | %s | under 0.5 s | | %s |\n", keys, text,
+                resumed < 0.5 ? "met" : "NOT MET");
+    std::snprintf(text, sizeof text, "%ld KiB for %ld keys, %ld KiB for %ld keys", shortPeak, keys,
+                  longPeak, keys * 10);
+    const bool flat = shortPeak > 0 && longPeak > 0 && longPeak - shortPeak <= 1024;
+    std::printf("| replay: peak memory of --verify | %s | within 1 MiB | | %s |\n", text,
+                flat ? "met" : "NOT MET");
     const double perKey = (recorded - plain) / static_cast<double>(keys) * 1e6;
     std::snprintf(text, sizeof text, "%+.2f us per key (%.3f s recorded, %.3f s not)", perKey,
                   recorded, plain);

@@ -85,6 +85,12 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
          {.seed = 7, .recordTo = "game.rec", .force = true}},
         {{"--replay", "game.rec"}, {.replayFrom = "game.rec"}},
         {{"--verify", "--replay", "--force"}, {.replayFrom = "--force", .verify = true}},
+        {{"--resume", "game.rec"}, {.resumeFrom = "game.rec"}},
+        {{"--resume=--seed"}, {.resumeFrom = "--seed"}},
+        {{"--plain"}, {.plain = true}},
+        {{"--seed", "1", "--plain", "--record", "game.rec"},
+         {.seed = 1, .recordTo = "game.rec", .plain = true}},
+        {{"--replay", "game.rec", "--plain"}, {.replayFrom = "game.rec", .plain = true}},
     };
     for (const Case& c : cases) {
         const CommandLineOutcome outcome = readCommandLine(c.arguments);
@@ -95,6 +101,8 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         EXPECT_EQ(outcome.play.force, c.play.force) << shown;
         EXPECT_EQ(outcome.play.replayFrom, c.play.replayFrom) << shown;
         EXPECT_EQ(outcome.play.verify, c.play.verify) << shown;
+        EXPECT_EQ(outcome.play.resumeFrom, c.play.resumeFrom) << shown;
+        EXPECT_EQ(outcome.play.plain, c.play.plain) << shown;
     }
 }
 
@@ -118,6 +126,7 @@ TEST(CommandLine, ABadValueOrCombinationIsOneLineOnStandardError) {
         {{"--record="}, "--record needs a value"},
         {{"--replay", ""}, "--replay needs a value"},
         {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+        {{"--plain", "--plain"}, "--plain is given twice"},
         {{"--force"}, "--force goes with --record"},
         {{"--verify"}, "--verify goes with --replay"},
         {{"--replay", "a", "--seed", "1"},
@@ -125,7 +134,18 @@ TEST(CommandLine, ABadValueOrCombinationIsOneLineOnStandardError) {
         {{"--replay", "a", "--record", "b"},
          "--replay plays the recording's own seed and keys; it takes no --seed or --record"},
         {{"--seed", "1", "--help"}, "unexpected extra argument '--help'"},
+        {{"--resume"}, "--resume needs a value"},
+        {{"--resume", "a", "--resume", "b"}, "--resume is given twice"},
     };
+    const std::string resumeAlone =
+        "--resume goes on with the recording's own seed and file; it takes no --seed, --record, "
+        "--force, --replay or --verify";
+    for (const std::vector<std::string_view>& arguments :
+         std::vector<std::vector<std::string_view>>{{"--resume", "a", "--seed", "1"},
+                                                    {"--record", "b", "--resume", "a"},
+                                                    {"--resume", "a", "--replay", "b"}}) {
+        EXPECT_EQ(readCommandLine(arguments).text, "wyrmdelve: " + resumeAlone + "\n");
+    }
     for (const Case& c : cases) {
         const CommandLineOutcome outcome = readCommandLine(c.arguments);
         const std::string shown(c.arguments.front());
@@ -173,6 +193,7 @@ TEST(CommandLine, UsageNamesBothOptionsAndFitsAnEightyColumnTerminal) {
     EXPECT_TRUE(usage.starts_with("Usage: wyrmdelve [-h | --help | --version]\n"));
     EXPECT_NE(usage.find("--help"), std::string::npos);
     EXPECT_NE(usage.find("--version"), std::string::npos);
+    EXPECT_NE(usage.find("--plain"), std::string::npos);
     ASSERT_TRUE(usage.ends_with('\n'));
     std::string_view rest = usage;
     while (!rest.empty()) {

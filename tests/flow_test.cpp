@@ -53,6 +53,17 @@ TEST_F(StartUpTest, TheIntroductionFollowsTheInventoryShownOnce) {
     EXPECT_EQ(rowText(17), " Press [ENTER].");
 }
 
+TEST_F(StartUpTest, QAtTheTownSquareEndsTheWholeRunInTheFarewell) {
+    createThief();
+    keys({key::kEnter, " ", key::kEnter, "q"});
+    // Outside run(), which would draw the farewell on its own way out.
+    EXPECT_THROW(runGame(game), GameEnded);
+    EXPECT_EQ(terminal.keysLeft(), 0U);
+    EXPECT_EQ(rowText(2), " Thank You for playing Veltrane's Wyrmdelve Game!!!");
+    EXPECT_TRUE(terminal.lastPresented().cells == console.screen().frame().cells)
+        << "the farewell is shown before the game ends";
+}
+
 TEST_F(FlowTest, TheIntroductionRowsAndColors) {
     type("\n");
     EXPECT_EQ(run([&] { showIntroduction(game); }), Ending::Returned);

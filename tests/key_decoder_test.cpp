@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct SequenceCase {
     std::string bytes;
     unsigned char scan;
 };
+
+// A failure names the case as the table does, not by its bytes in memory.
+void PrintTo(const SequenceCase& sequence, std::ostream* out) {
+    *out << sequence.terminal;
+}
 
 class KeySequences : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -100,12 +106,22 @@ TEST(KeyDecoder, TypedCharactersAndTheirEditingKeys) {
     EXPECT_EQ(keysOf("\t"), std::vector<std::string>{"\t"});
 }
 
-TEST(KeyDecoder, NonAsciiCharactersAreNoKeysButNeverSplitIntoOthers) {
+// A UTF-8 character the screen can show is the key of its code page 437
+// character (e acute 0x82, u umlaut 0x81, n tilde 0xA4, the full block
+// 0xDB); any other is no key, and no character is ever split into others.
+TEST(KeyDecoder, UnicodeCharactersTheScreenShowsAreTheirCodePageKeys) {
     EXPECT_EQ(keysOf("a\xc3\xa9"
-                     "b\xe2\x82\xac"
-                     "c\xf0\x9f\x90\x89"
+                     "b\xc3\xbc"
+                     "c\xc3\xb1"
+                     "d\xe2\x96\x88"),
+              (std::vector<std::string>{"a", "\x82", "b", "\x81", "c", "\xa4", "d", "\xdb"}));
+    EXPECT_EQ(keysOf("a\xe2\x82\xac"
+                     "b\xf0\x9f\x90\x89"
+                     "c\xc3"
                      "d"),
-              (std::vector<std::string>{"a", "b", "c", "d"}));
+              (std::vector<std::string>{"a", "b", "c", "d"}))
+        << "the euro sign, a dragon and a broken character";
+    EXPECT_EQ(keysOf("\xc1\x81"), std::vector<std::string>{}) << "an overlong 'A' is no A";
     EXPECT_EQ(keysOf("\xe9q"), std::vector<std::string>{"q"}) << "a Latin-1 byte";
     EXPECT_EQ(keysOf(std::string("\0x", 2)), std::vector<std::string>{"x"});
 }

@@ -1,6 +1,7 @@
 // Typing lines: echo, Backspace, refusal and the pauses.
 #include <gtest/gtest.h>
 
+#include "platform/key_decoder.hpp"
 #include "support/fixture.hpp"
 
 namespace wyrm {
@@ -69,6 +70,25 @@ TEST_F(LineReaderTest, KeysTheScreenCannotShowNeverReachTheLine) {
     keys({"a", "\x1b", key::scan(72), "\t", "\x01", "b", key::kEnter});
     EXPECT_EQ(read(), "ab");
     EXPECT_EQ(rowText(1), "Name: ab");
+}
+
+TEST_F(LineReaderTest, ANameKeepsEveryLetterTheScreenCanShow) {
+    console.clearScreen();
+    // As a UTF-8 terminal sends it: "Zoé Núñez", then Enter.
+    KeyDecoder decoder;
+    decoder.feed(
+        "Zo\xc3\xa9 N\xc3\xba\xc3\xb1"
+        "ez\xe2\x82\xac\r");
+    while (auto key = decoder.next(kEscapeWait)) {
+        keys({*key});
+    }
+    EXPECT_EQ(read(),
+              "Zo\x82 N\xa3\xa4"
+              "ez")
+        << "in code page 437; the euro sign is none of it";
+    EXPECT_EQ(dump().substr(0, dump().find('\n')),
+              "Name: Zo\u00e9 N\u00fa\u00f1"
+              "ez");
 }
 
 TEST_F(LineReaderTest, ALineHoldsAtMostTheLongestLength) {

@@ -81,6 +81,30 @@ TEST_F(RecordingFileTest, AForcedRecordingReplacesTheFileALinkNamesAndKeepsTheLi
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
+// A link that a stranger left in a folder anyone may write to (as /tmp is)
+// is not followed, as the system itself would not follow it: it must not
+// lead a forced game to replace the player's own file.
+TEST_F(RecordingFileTest, AStrangersLinkInASharedFolderIsNotFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "making a link a stranger's needs root";
+    }
+    fs::create_directories(folder / "shared");
+    ASSERT_EQ(chmod(at("shared").c_str(), 01777), 0);
+    put(at("mine.rec"), "the player's own\n");
+    fs::create_symlink(at("mine.rec"), folder / "shared/trap.rec");
+    ASSERT_EQ(lchown(at("shared/trap.rec").c_str(), 12345, 12345), 0);
+    EXPECT_EQ(refusal([&] { RecordingFile recording(at("shared/trap.rec"), true, kHeader); }),
+              "cannot record to " + at("shared/trap.rec") + ": " + std::strerror(EACCES));
+    EXPECT_EQ(contents(at("mine.rec")), "the player's own\n");
+    // The player's own link there is followed.
+    fs::create_symlink(at("mine.rec"), folder / "shared/own.rec");
+    {
+        RecordingFile recording(at("shared/own.rec"), true, kHeader);
+        recording.takePlace();
+    }
+    EXPECT_EQ(contents(at("mine.rec")), kHeader);
+}
+
 // Neither a file nor a pipe: refused, forced or not, with what it is and
 // no word of --force (which could not help), and left as it was; a link
 // to one of them stays the link it was.

@@ -110,6 +110,7 @@ TEST(RecordingFormat, EveryKeyTextHasAWordThatReadsBack) {
         {key::scan(72), "scan:72"},
         {key::scan(0), "scan:0"},
         {"\xc3\xa9", "hex:c3a9"},
+        {"\x82", "hex:82"},  // e acute as typed: its code page 437 character
         {"\x01", "hex:01"},
         {"\x7f", "hex:7f"},
         {"", "hex:"},

@@ -110,3 +110,28 @@ TEST_F(ScreenTest, ClearScreenBlanksInTheCurrentColorsAndHomesTheCursor) {
 
 }  // namespace
 }  // namespace wyrm
+
+namespace wyrm {
+namespace {
+
+// A backend that tells the screen in words follows clears and scrolls by
+// the frame's counts of them; neither shows on the screen.
+TEST(ScreenCounts, EveryClearAndEveryScrollIsCounted) {
+    Screen screen;
+    const Frame before = screen.frame();
+    screen.clear();
+    screen.resetMode();
+    EXPECT_EQ(screen.frame().clears, before.clears + 2);
+    screen.locate(24, 1);
+    screen.lineEnd();
+    screen.lineEnd();
+    EXPECT_EQ(screen.frame().scrolls, before.scrolls + 2);
+    EXPECT_EQ(screen.scrollCount(), screen.frame().scrolls);
+    screen.locate(3, 1);
+    screen.lineEnd();
+    EXPECT_EQ(screen.frame().scrolls, before.scrolls + 2)
+        << "a line end above row 24 scrolls nothing";
+}
+
+}  // namespace
+}  // namespace wyrm

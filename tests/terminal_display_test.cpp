@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "platform/cp437.hpp"
 #include "platform/size_notice.hpp"
 #include "platform/terminal_colors.hpp"
@@ -7,11 +10,20 @@
 namespace wyrm {
 namespace {
 
+// The ANSI colour number each PC colour shows as, written out rather than
+// taken from the game's own table, so a slip in that table fails here: PC
+// blue, cyan, red and brown are ANSI blue (4), cyan (6), red (1) and yellow
+// (3), and the bright PC colours 8 to 15 are ANSI's bright ones.
+constexpr std::array<short, 16> kAnsiOfPc{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
 TEST(TerminalColors, SixteenColorTerminalsUseTheirBrightColors) {
     for (std::uint8_t pc = 0; pc < 16; ++pc) {
         const TerminalColor color = terminalColorFor(pc, 0, true);
-        EXPECT_EQ(color.foreground, kAnsiForPc[pc & 7U] + (pc >= 8 ? 8 : 0)) << int{pc};
+        EXPECT_EQ(color.foreground, kAnsiOfPc[pc]) << int{pc};
         EXPECT_FALSE(color.bold || color.dim) << int{pc};
+    }
+    for (std::uint8_t pc = 0; pc < 8; ++pc) {
+        EXPECT_EQ(terminalColorFor(7, pc, true).background, kAnsiOfPc[pc]) << int{pc};
     }
     EXPECT_EQ(terminalColorFor(4, 0, true).foreground, 1) << "PC red is ANSI red";
     EXPECT_EQ(terminalColorFor(14, 6, true), (TerminalColor{.foreground = 11, .background = 3}));
@@ -20,9 +32,14 @@ TEST(TerminalColors, SixteenColorTerminalsUseTheirBrightColors) {
 TEST(TerminalColors, EightColorTerminalsDrawBrightAsBoldDark) {
     for (std::uint8_t pc = 9; pc < 16; ++pc) {
         const TerminalColor color = terminalColorFor(pc, 0, false);
-        EXPECT_EQ(color.foreground, kAnsiForPc[pc & 7U]) << int{pc};
+        EXPECT_EQ(color.foreground, kAnsiOfPc[pc] - 8) << int{pc};
         EXPECT_TRUE(color.bold) << int{pc};
-        EXPECT_LT(color.foreground, 8) << int{pc};
+    }
+    for (std::uint8_t pc = 0; pc < 8; ++pc) {
+        const TerminalColor color = terminalColorFor(pc, pc, false);
+        EXPECT_EQ(color.foreground, kAnsiOfPc[pc]) << int{pc};
+        EXPECT_EQ(color.background, kAnsiOfPc[pc]) << int{pc};
+        EXPECT_FALSE(color.bold || color.dim) << int{pc};
     }
     EXPECT_EQ(terminalColorFor(7, 0, false), (TerminalColor{.foreground = 7, .background = 0}));
 }
@@ -55,7 +72,7 @@ TEST(TerminalColors, DirectColorTerminalsGetTheExactPcColors) {
     for (const Case& c : cases) {
         const TerminalColor color = terminalColorFor(c.pc, c.pc & 7U, true);
         EXPECT_EQ(directColorFor(color.foreground), c.rgb) << int{c.pc};
-        EXPECT_EQ(directColorFor(color.background), kPcRgb[c.pc & 7U]) << int{c.pc};
+        EXPECT_EQ(directColorFor(color.background), cases[c.pc & 7U].rgb) << int{c.pc};
     }
 }
 

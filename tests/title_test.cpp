@@ -161,5 +161,17 @@ TEST_F(TitleTest, EnterEscapeAndLettersDoNothing) {
     EXPECT_GOLDEN(console.screen(), "title");
 }
 
+// A player who cannot see the picture is told what it shows: the words go
+// with every frame of it, from the first, and leave with it.
+TEST_F(TitleTest, ThePictureSaysWhatItShowsUntilTheScreenIsCleared) {
+    keys({" "});
+    EXPECT_EQ(title(), Ending::Returned);
+    const std::string words = "a stone gatehouse with a tower and a yellow portcullis";
+    EXPECT_EQ(console.screen().frame().picture, words);
+    EXPECT_EQ(terminal.lastPresented().picture, words);
+    console.clearScreen();
+    EXPECT_EQ(console.screen().frame().picture, "");
+}
+
 }  // namespace
 }  // namespace wyrm

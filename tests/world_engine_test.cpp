@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/monsters.hpp"
 #include "world/town_table.hpp"
 #include "world_fixture.hpp"
 
@@ -201,51 +202,106 @@ TEST_F(EngineTest, NoLongTextSplitsAWordAtTheRightEdge) {
 }
 
 // Draws a location for a hero who meets as many of its conditional items as
-// can hold at once, prints each of its reactions below it in turn and
-// checks that the title is still on row 1 while the game waits.
+// can hold at once, then plays each thing that prints below it with the
+// game's own code (the encounter of the monster with the longest name, each
+// offer of a business, the mayor, each interlude) and checks that the
+// title is still on row 1 while the game waits.
 class LocationTitleTest : public WorldFixture {
   protected:
+    // The table number of the monster whose announcement is the longest.
+    static int longestNamedMonster() {
+        int longest = 1;
+        for (int number = 2; number <= kMonsterKinds; ++number) {
+            if (monsterKind(number).name.size() > monsterKind(longest).name.size()) {
+                longest = number;
+            }
+        }
+        return longest;
+    }
+
+    // Enters the location, presses the key there and plays on until the keys
+    // run out; every room entered after it meets that monster. `lastKeys` go
+    // after the key (the digit of an offer, an amount, the end of a pause).
+    Ending pressAndMeet(LocationId id, const std::string& key,
+                        std::initializer_list<std::string> lastKeys = {}) {
+        if (id == LocationId::Stairwell) {
+            type("\n");
+        }
+        if (isRoom(id)) {
+            rolls({4});
+        }
+        keys({key});
+        keys(lastKeys);
+        return run([&] {
+            for (LocationId at = id;;) {
+                next = at;  // where the keys run out, once they do
+                at = runLocation(game, at);
+                if (isRoom(at)) {
+                    rolls({1, longestNamedMonster()});
+                }
+            }
+        });
+    }
+
+    // Whether the game waits at a pause with the title still on row 1.
+    [[nodiscard]] bool waitsAtPauseUnder(const std::string& title) const {
+        return rowText(1) == title && rowText(console.screen().row()) == " Press [ENTER].";
+    }
+
     void checkReactions(LocationId id) {
         const Location& place = locationRecord(id);
         const std::string title = titleRow(place);
-        const auto draw = [&] {
-            if (id == LocationId::Stairwell) {
-                type("\n");
-            }
-            ASSERT_EQ(enter(id), Ending::KeysUsedUp);
-            ASSERT_EQ(rowText(1), title);
-        };
         if (isRoom(id)) {  // L: a monster announced below the room itself
-            draw();
-            announceMonster();
-            EXPECT_TRUE(pauseKeepsTitle(title)) << "encounter on L";
+            ASSERT_EQ(pressAndMeet(id, "L"), Ending::KeysUsedUp);
+            EXPECT_TRUE(waitsAtPauseUnder(title)) << "encounter on L\n" << dump();
         }
         for (const KeyBinding& binding : place.bindings) {
             if (binding.key == '\0') {
                 continue;
             }
-            SCOPED_TRACE(std::string(1, binding.key));
-            draw();
+            const std::string key(1, binding.key);
+            SCOPED_TRACE(key);
             if (binding.routine == Routine::MayorTalk) {
-                keys({"T"});
-                ASSERT_EQ(run([&] { (void)runLocation(game, id); }), Ending::KeysUsedUp);
+                ASSERT_EQ(pressAndMeet(id, key), Ending::KeysUsedUp);
                 EXPECT_EQ(rowText(1), title) << "the mayor's refusal";
             } else if (binding.routine != Routine::None) {
-                printBusinessReaction();
-                EXPECT_TRUE(pauseKeepsTitle(title));
+                checkOffers(id, key, title);
             } else if (isInterlude(locationRecord(binding.to))) {
-                ASSERT_EQ(enter(binding.to), Ending::KeysUsedUp);
+                ASSERT_EQ(pressAndMeet(id, key), Ending::KeysUsedUp);
                 EXPECT_EQ(rowText(1), title) << "the interlude's pause";
-                type("\n");
-                ASSERT_EQ(enter(binding.to), Ending::Returned);
+                ASSERT_EQ(pressAndMeet(id, key, {key::kEnter}), Ending::KeysUsedUp);
                 if (isRoom(next)) {  // the next room's check prints below it all
-                    announceMonster();
-                    EXPECT_TRUE(pauseKeepsTitle(title)) << "encounter after the interlude";
+                    EXPECT_TRUE(waitsAtPauseUnder(title)) << "encounter after the interlude";
                 }
             } else if (isRoom(binding.to)) {
-                announceMonster();
-                EXPECT_TRUE(pauseKeepsTitle(title)) << "encounter on the move";
+                ASSERT_EQ(pressAndMeet(id, key), Ending::KeysUsedUp);
+                EXPECT_TRUE(waitsAtPauseUnder(title)) << "encounter on the move\n" << dump();
             }
+        }
+    }
+
+    // Every offer of the business, bought by a hero with gold to spare: the
+    // game waits below the business's screen, at its prompt or at the pause
+    // after its answer; a spell list is a screen of its own, whose title
+    // stays as the lesson's answer is printed below it.
+    void checkOffers(LocationId id, const std::string& key, const std::string& title) {
+        for (const std::string digit : {"1", "2", "3", "4", "5"}) {
+            SCOPED_TRACE(digit);
+            game.player.gold = 100000;
+            ASSERT_EQ(pressAndMeet(id, key, {digit}), Ending::KeysUsedUp);
+            if (rowText(1) != title) {  // a spell list
+                const std::string listTitle = rowText(1);
+                ASSERT_EQ(pressAndMeet(id, key, {digit, "1"}), Ending::KeysUsedUp);
+                EXPECT_TRUE(waitsAtPauseUnder(listTitle)) << dump();
+                continue;
+            }
+            const std::string asked = rowText(console.screen().row());
+            if (asked.starts_with("Enter the amount")) {  // a donation
+                ASSERT_EQ(pressAndMeet(id, key, {digit, "5", key::kEnter}), Ending::KeysUsedUp);
+                EXPECT_TRUE(waitsAtPauseUnder(title)) << dump();
+                continue;
+            }
+            EXPECT_EQ(rowText(1), title) << dump();
         }
     }
 };

@@ -57,35 +57,6 @@ class WorldFixture : public GameFixture {
         return run([&] { next = runLocation(game, id); });
     }
 
-    // Prints below the screen what the announcement of a monster prints,
-    // up to its pause.
-    void announceMonster() {
-        console.setColor(11);
-        console.printLine();
-        console.printLine(" There is a Gaint Spider here. The Gaint Spider attacks!");
-    }
-
-    // Prints below the screen the longest thing a business prints: its
-    // purchase prompt and a two-row message, up to the pause.
-    void printBusinessReaction() {
-        console.setColor(6);
-        console.printLine();
-        console.printLine(" Please enter the number of the item you wish to purschase.");
-        console.printLine(" Press 0 to for none.");
-        console.setColor(14);
-        console.printLine();
-        console.printInline(" You are blessed my son, your hit points now show HP:");
-        console.printNumber(15);
-        console.printLine("  May god speed in thy quest.");
-    }
-
-    // Whether the game now waits at a pause with the title still on row 1.
-    bool pauseKeepsTitle(const std::string& titleRow) {
-        const Ending ending = run([&] { console.waitForEnter(); });
-        return ending == Ending::KeysUsedUp && rowText(1) == titleRow &&
-               rowText(console.screen().row()) == " Press [ENTER].";
-    }
-
     LocationId next{};
 };
 

@@ -21,9 +21,12 @@
     '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
   ];
 
-  // ---- Keys: the same key texts as on a terminal. A key that produces a
-  // character is its code (Enter 13, Escape 27, Backspace 8); a key that
-  // produces none is 256 plus its PC scan code.
+  // ---- Keys: the same key texts as on a terminal. A key that produces an
+  // ASCII character is its code (Enter 13, Escape 27, Backspace 8); a key
+  // that produces none is 256 plus its PC scan code; any other character is
+  // UNICODE_KEYS plus its code point, which the game takes if its screen
+  // can show it (the accented letters of a name) and ignores otherwise.
+  const UNICODE_KEYS = 512;
   const CHARACTER_KEYS = { Enter: 13, Escape: 27, Backspace: 8 };
   const SCAN_CODES = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
@@ -41,11 +44,12 @@
     if (!altGraph && (event.ctrlKey || event.altKey || event.metaKey)) return null;
     if (Object.hasOwn(CHARACTER_KEYS, event.key)) return CHARACTER_KEYS[event.key];
     if (Object.hasOwn(SCAN_CODES, event.key)) return 256 + SCAN_CODES[event.key];
-    if (event.key.length === 1) {
-      const code = event.key.charCodeAt(0);
+    if ([...event.key].length === 1) {
+      const code = event.key.codePointAt(0);
       if (code >= 32 && code <= 126) return code;
+      if (code > 126) return UNICODE_KEYS + code;
     }
-    return null;  // Tab keeps moving the focus; other characters are no key of the game
+    return null;  // Tab keeps moving the focus; control characters are no key of the game
   }
 
   // The function keys reach the game (which ignores them) and still do what
@@ -88,9 +92,11 @@
       this.tiles = new Map();
     }
 
-    // Picks the largest whole scale at which the screen fits the space left.
+    // Picks the largest whole scale at which the screen fits the space left
+    // (in CSS pixels, the screen's own border and padding already taken off).
     // Where even the smallest does not fit (a small phone), the screen is
-    // shrunk smoothly instead: readable beats crisp there.
+    // shrunk to fit, and still drawn sharp: each dot of the canvas is shown
+    // as the nearest one, never blurred into its neighbours.
     fit(width, height) {
       const ratio = window.devicePixelRatio || 1;
       const fits = Math.min(
@@ -99,7 +105,7 @@
       const shown = Math.min(scale, fits);
       this.canvas.style.width = `${(COLUMNS * CELL_WIDTH * shown) / ratio}px`;
       this.canvas.style.height = `${(ROWS * CELL_HEIGHT * shown) / ratio}px`;
-      this.canvas.style.imageRendering = shown < scale ? 'auto' : 'pixelated';
+      this.canvas.style.imageRendering = 'pixelated';
       if (scale === this.scale && ratio === this.ratio) return;
       this.scale = scale;
       this.ratio = ratio;
@@ -375,8 +381,28 @@
     const header = document.querySelector('header');
     const renderer = new Renderer(canvas);
 
-    const fit = () => renderer.fit(document.documentElement.clientWidth,
-      window.innerHeight - header.offsetHeight);
+    // The space the screen really has: the window less its scroll bars,
+    // the header, and the screen's own border and padding.
+    const space = () => {
+      const style = getComputedStyle(canvas);
+      const sum = (...names) => names.reduce((total, name) => total + parseFloat(style[name]), 0);
+      const root = document.documentElement;
+      return {
+        width: root.clientWidth - sum('borderLeftWidth', 'borderRightWidth', 'paddingLeft',
+          'paddingRight'),
+        height: root.clientHeight - header.offsetHeight - sum('borderTopWidth',
+          'borderBottomWidth', 'paddingTop', 'paddingBottom'),
+      };
+    };
+    // A larger screen makes the page taller, which can bring in a vertical
+    // scroll bar and so take width away: the screen is fitted again into
+    // what is left, once, so that it never ends wider than the window.
+    const fit = () => {
+      for (let pass = 0; pass < 2; ++pass) {
+        const { width, height } = space();
+        renderer.fit(width, height);
+      }
+    };
     window.addEventListener('resize', fit);
     fit();
 
@@ -391,6 +417,7 @@
     let presents = 0;
     let firstFrameAt = null;
     let spoken = '';
+    let toSpeak = '';
     let speakSoon = null;
 
     canvas.addEventListener('keydown', (event) => {
@@ -458,14 +485,20 @@
           loading.hidden = true;
         }
       },
-      // The screen's text, given each time the game waits for the player.
-      // It is read out once the player pauses, not after every typed letter.
-      speak(text) {
+      // The screen's text, given each time the game waits: for a key
+      // (`settled`), the farewell included, or for a pause, as the title's
+      // animation does. A wait for a key is read out once the player pauses,
+      // not after every typed letter; an animation is read out as it goes,
+      // at most once every SPEAKING_PAUSE, so the text never stays behind.
+      speak(text, settled) {
+        toSpeak = text;
+        if (!settled && speakSoon !== null) return;
         clearTimeout(speakSoon);
         speakSoon = setTimeout(() => {
-          if (text !== spoken) {
-            spoken = text;
-            screenText.textContent = text;
+          speakSoon = null;
+          if (toSpeak !== spoken) {
+            spoken = toSpeak;
+            screenText.textContent = toSpeak;
           }
         }, SPEAKING_PAUSE);
       },
@@ -511,13 +544,13 @@
     canvas.focus();
     startWyrmdelve({ page }).catch((error) => {
       loading.hidden = false;
-      loading.textContent = `The game could not start: ${error}.`;
-      // Browsers fetch no WebAssembly from a page opened as a file, so the
-      // likeliest reason for a newcomer is said in words.
-      if (window.location.protocol === 'file:') {
-        loading.textContent += ' Opened from a file, the page cannot load wyrmdelve.wasm: serve'
-          + ' its folder from a web server (python3 -m http.server -d FOLDER) and open that address.';
-      }
+      // Browsers fetch no WebAssembly from a page opened as a file: that
+      // likeliest reason comes first, in words, and the browser's own after.
+      loading.textContent = window.location.protocol === 'file:'
+        ? 'Opened from a file, the page cannot load the game (wyrmdelve.wasm): serve its folder'
+          + ' from a web server (python3 -m http.server -d FOLDER) and open that address.'
+          + ` (The browser said: ${error}.)`
+        : `The game could not start: ${error}.`;
     });
   }
 

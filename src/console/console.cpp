@@ -1,17 +1,25 @@
 #include "console/console.hpp"
 
+#include <cstdint>
 #include <vector>
 
 #include "console/line_parser.hpp"
 #include "console/number_text.hpp"
+#include "platform/cp437.hpp"
 
 namespace wyrm {
 
 namespace {
 
-// Only characters the screen can show are taken into a typed line.
+// Every character the screen can show is taken into a typed line: printable
+// ASCII and code page 437's upper half (a name such as "Zoé" keeps its
+// accent); control characters and keys without a character are not.
 bool isTypeable(const std::string& key) {
-    return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
+    if (key.size() != 1) {
+        return false;
+    }
+    const auto ch = static_cast<std::uint8_t>(key[0]);
+    return unicodeFor(ch) != U'?' || ch == '?';
 }
 
 bool isBackspace(const std::string& key) {

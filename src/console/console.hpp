@@ -29,6 +29,8 @@ class Console {
     void printLine(std::string_view text = {});
     void printNumber(float value);
     void lineEnd() { screen_.lineEnd(); }
+    // Says in a few words what the picture being drawn shows (see Frame).
+    void describePicture(std::string_view words) { screen_.describePicture(words); }
 
     // Waits for the next key and returns its key text. The screen is shown
     // first; waiting blocks and uses no CPU.

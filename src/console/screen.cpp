@@ -20,6 +20,8 @@ void Screen::clear() {
     }
     frame_.cursorRow = 1;
     frame_.cursorColumn = 1;
+    frame_.picture.clear();
+    ++frame_.clears;
 }
 
 void Screen::resetMode() {
@@ -50,7 +52,7 @@ void Screen::lineEnd() {
     // Row 24: rows 1-24 move up one row; row 25 stays where it is.
     std::move(frame_.cells.begin() + 1, frame_.cells.begin() + kTextRows, frame_.cells.begin());
     blankRow(kTextRows);
-    ++scrollCount_;
+    ++frame_.scrolls;
 }
 
 void Screen::putChar(unsigned char ch) {

@@ -45,8 +45,11 @@ class Screen {
     [[nodiscard]] int background() const { return background_; }
     // How many times rows 1-24 have scrolled; lets the line reader follow
     // its echo when typing scrolls the screen.
-    [[nodiscard]] std::uint64_t scrollCount() const { return scrollCount_; }
+    [[nodiscard]] std::uint64_t scrollCount() const { return frame_.scrolls; }
     void setCursorVisible(bool visible) { frame_.cursorVisible = visible; }
+    // Names what the picture on the screen shows, for players who cannot see
+    // it; the next clear forgets it with the picture.
+    void describePicture(std::string_view words) { frame_.picture = words; }
 
   private:
     void blankRow(int row);
@@ -55,7 +58,6 @@ class Screen {
     Frame frame_{};
     int foreground_ = 7;
     int background_ = 0;
-    std::uint64_t scrollCount_ = 0;
 };
 
 }  // namespace wyrm

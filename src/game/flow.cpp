@@ -20,10 +20,9 @@ void startUp(Game& game) {
     console.clearScreen();
 }
 
-void runGame(Game& game) {
+void playToTheFarewell(Game& game, const std::function<void()>& play) {
     try {
-        startUp(game);
-        runWorld(game, LocationId::TownSquare);
+        play();
     } catch (const GameEnded&) {
         showFarewell(game.console);
         throw;
@@ -32,6 +31,15 @@ void runGame(Game& game) {
         showFarewell(game.console);
         quitGame();
     }
+}
+
+void runGame(Game& game) {
+    playToTheFarewell(game, [&] {
+        startUp(game);
+        runWorld(game, LocationId::TownSquare);
+    });
+    // runWorld returns only by the end of the game, which goes on from above.
+    quitGame();
 }
 
 }  // namespace wyrm

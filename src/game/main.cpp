@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/curses/curses_terminal.hpp"
+#include "platform/plain/plain_terminal.hpp"
 #include "session/command_line.hpp"
 #include "session/session.hpp"
 
@@ -13,6 +14,48 @@ namespace {
 // and the terminal's type come from outside and may hold escape sequences.
 void say(std::FILE* stream, const std::string& line) {
     wyrm::writeText(stream, "wyrmdelve: " + wyrm::shownSafely(line) + "\n");
+}
+
+// What the game is played on: the full screen, or lines of plain text.
+struct Backend {
+    std::optional<wyrm::CursesTerminal> screen;
+    std::optional<wyrm::PlainTerminal> plain;
+
+    wyrm::Terminal& terminal() { return screen ? static_cast<wyrm::Terminal&>(*screen) : *plain; }
+    // The farewell stays on the player's terminal after the program ends.
+    void close(const std::optional<wyrm::Frame>& leave) {
+        if (screen && leave) {
+            screen->closeLeaving(*leave);
+        } else if (screen) {
+            screen->close();
+        } else if (leave) {
+            plain->closeLeaving(*leave);
+        } else {
+            plain->close();
+        }
+    }
+};
+
+// The full screen where the terminal can show it. Plain text where asked
+// for, or where standard input and output are a terminal whose type cannot
+// show the screen (after a line that says so and how to get the screen).
+// False, with the refusal said, where neither can be played.
+bool openBackend(const wyrm::PlayOptions& options, Backend& backend) {
+    if (!options.plain) {
+        try {
+            backend.screen.emplace();
+            return true;
+        } catch (const wyrm::TerminalTypeUnusable& problem) {
+            say(stderr, std::string(problem.what()) +
+                            "; playing as plain text (set TERM to the terminal's real type, such "
+                            "as xterm-256color, for the full screen)");
+        } catch (const wyrm::TerminalUnavailable& problem) {
+            say(stderr, problem.what());
+            return false;
+        }
+    }
+    backend.plain.emplace();
+    return true;
 }
 
 }  // namespace
@@ -36,21 +79,13 @@ int main(int argc, char** argv) {
         say(verdict.status == 0 ? stdout : stderr, verdict.line);
         return verdict.status;
     }
-    std::optional<wyrm::CursesTerminal> terminal;
-    try {
-        terminal.emplace();
-    } catch (const wyrm::TerminalUnavailable& problem) {
+    Backend backend;
+    if (!openBackend(options, backend)) {
         session->abandon();
-        say(stderr, problem.what());
         return 1;
     }
-    const wyrm::SessionEnd end = session->play(*terminal);
-    if (end.leave) {
-        // The farewell stays on the player's terminal after the program ends.
-        terminal->closeLeaving(*end.leave);
-    } else {
-        terminal->close();
-    }
+    const wyrm::SessionEnd end = session->play(backend.terminal());
+    backend.close(end.leave);
     if (!end.problem.empty()) {
         say(stderr, end.problem);
     }

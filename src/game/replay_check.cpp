@@ -11,7 +11,7 @@ namespace {
 
 // An event the game did not take, as a reason names it.
 std::string described(const RecordedEvent& event, std::size_t keyNumber) {
-    const std::string line = "line " + std::to_string(event.line);
+    std::string line = "line " + std::to_string(event.line);
     switch (event.kind) {
         case RecordedKind::Key:
             return "key " + std::to_string(keyNumber) + " ('" + keyWord(event.key) + "', " + line +

@@ -180,6 +180,7 @@ void showTitleScreen(Game& game) {
     // Selecting the text mode again; the colours it resets are set anew
     // before anything is written.
     console.initScreen();
+    console.describePicture("a stone gatehouse with a tower and a yellow portcullis");
     Painter paint(console);
     drawTitleLines(console, paint);
     drawTower(console, paint);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/frame.hpp"
@@ -17,9 +18,14 @@ inline constexpr std::uint8_t kCross = 197;
 inline constexpr std::uint8_t kFullBlock = 219;
 }  // namespace cp437
 
-// The Unicode character a code page 437 character shows as; characters the
-// game never draws show as '?'.
+// The Unicode character a code page 437 character shows as: printable ASCII
+// and the whole upper half (the accented letters a player may type into a
+// name, and the blocks and lines the game draws); the control characters'
+// pictures, which the game never draws, show as '?'.
 [[nodiscard]] char32_t unicodeFor(std::uint8_t ch);
+// The code page 437 character that shows as the Unicode one, if the screen
+// can show it at all.
+[[nodiscard]] std::optional<std::uint8_t> cp437For(char32_t c);
 // A plain ASCII stand-in, for terminals that cannot show the Unicode one.
 [[nodiscard]] char asciiFor(std::uint8_t ch);
 // Appends the character in UTF-8 (the game's characters all fit in three bytes).

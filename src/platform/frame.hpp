@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace wyrm {
 
@@ -27,6 +28,14 @@ struct Frame {
     int cursorRow = 1;
     int cursorColumn = 1;
     bool cursorVisible = false;
+    // For a backend that tells the screen in words instead of drawing it:
+    // what the picture drawn in block characters shows (empty where there is
+    // none, or nobody described it), and how many times the screen has been
+    // cleared and rows 1-24 scrolled, so that such a backend can tell a new
+    // screen from new lines on the old one. None of them shows on a screen.
+    std::string picture;
+    std::uint64_t clears = 0;
+    std::uint64_t scrolls = 0;
 };
 
 }  // namespace wyrm

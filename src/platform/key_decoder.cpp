@@ -1,5 +1,9 @@
 #include "platform/key_decoder.hpp"
 
+#include <cstdint>
+#include <optional>
+
+#include "platform/cp437.hpp"
 #include "platform/terminal.hpp"
 
 namespace wyrm {
@@ -244,17 +248,24 @@ DecodedKey decodeEscape(std::string_view bytes, bool timedOut) {
     return ignored(static_cast<unsigned char>(bytes[1]) < 0x80 ? 2 : 1);
 }
 
-// A UTF-8 character: the game shows only ASCII, so it is no key of the game,
-// but it is taken whole so that none of its bytes is read as something else.
+// A UTF-8 character, taken whole so that none of its bytes is read as
+// something else. One the screen can show (the accented letters of code
+// page 437: e, n and u with their marks, and the rest of its upper half) is
+// a key whose text is that code page 437 character, so a name keeps it;
+// any other is no key of the game.
 DecodedKey decodeUtf8(std::string_view bytes, bool timedOut) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 0;
+    char32_t code = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
+        code = lead & 0x1FU;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
+        code = lead & 0x0FU;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
+        code = lead & 0x07U;
     } else {
         return ignored(1);
     }
@@ -262,11 +273,17 @@ DecodedKey decodeUtf8(std::string_view bytes, bool timedOut) {
         if (i >= bytes.size()) {
             return unfinished(bytes.size(), timedOut);
         }
-        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0U) != 0x80U) {
             return ignored(1);
         }
+        code = (code << 6U) | (next & 0x3FU);
     }
-    return ignored(length);
+    const std::optional<std::uint8_t> shown = cp437For(code);
+    if (!shown || *shown < 0x80) {
+        return ignored(length);  // ASCII is only ever taken as its own byte
+    }
+    return keyOf(length, std::string(1, static_cast<char>(*shown)));
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ std::string speedText(int speed) {
     if (speed == kInstant) {
         return "instant";
     }
-    return speed >= 0 ? "x" + std::to_string(1 << speed) : "x1/" + std::to_string(1 << -speed);
+    std::string text = speed >= 0 ? "x" : "x1/";
+    text += std::to_string(1 << (speed >= 0 ? speed : -speed));
+    return text;
 }
 
 }  // namespace

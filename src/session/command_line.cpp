@@ -12,9 +12,9 @@ namespace wyrm {
 
 std::string usageText() {
     return "Usage: wyrmdelve [-h | --help | --version]\n"
-           "       wyrmdelve [--seed N] [--record FILE [--force]]\n"
-           "       wyrmdelve --replay FILE [--verify]\n"
-           "       wyrmdelve --resume FILE\n"
+           "       wyrmdelve [--plain] [--seed N] [--record FILE [--force]]\n"
+           "       wyrmdelve [--plain] --replay FILE [--verify]\n"
+           "       wyrmdelve [--plain] --resume FILE\n"
            "\n"
            "Wyrmdelve, a single-player text role-playing game for an 80x25 colour terminal.\n"
            "Without an option the game starts; Q quits in the town, the dungeon or a fight.\n"
@@ -31,6 +31,9 @@ std::string usageText() {
            "                     game plays out as recorded, 1 (and why) when not\n"
            "      --resume FILE  go on with the game recorded in FILE where it was left\n"
            "                     (by Q, Ctrl-C or a lost terminal), still recording to it\n"
+           "      --plain        tell the game as lines of plain text, for screen readers,\n"
+           "                     braille lines, serial consoles, pipes and scripts: from a\n"
+           "                     pipe each character is a key; Ctrl-L tells it all again\n"
            "\n"
            "See wyrmdelve(6) for the keys and the goal of the game.\n";
 }
@@ -115,6 +118,9 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         } else if (argument == "--verify") {
             fault = twice(play.verify);
             play.verify = true;
+        } else if (argument == "--plain") {
+            fault = twice(play.plain);
+            play.plain = true;
         } else if (isOption(argument)) {
             fault = "unexpected extra argument '" + shownSafely(argument) + "'";
         } else {

@@ -24,6 +24,7 @@ struct PlayOptions {
     std::optional<std::string> replayFrom{};  // --replay FILE
     bool verify = false;                      // --verify: replay headless and check it
     std::optional<std::string> resumeFrom{};  // --resume FILE: go on with a game put down
+    bool plain = false;                       // --plain: the game told as lines of plain text
 };
 
 struct CommandLineOutcome {
@@ -48,8 +49,8 @@ bool writeText(std::FILE* stream, std::string_view text);
 [[nodiscard]] std::string usageText();
 
 // Decides from the arguments after the program name. No argument, or the
-// options of a game (--seed, --record, --force, --replay, --verify, --resume),
-// plays;
+// options of a game (--seed, --record, --force, --replay, --verify, --resume,
+// --plain), plays;
 // exactly one of --help, -h or --version prints on standard output with
 // status 0. A bad value or combination of the game's options prints one
 // line on standard error with status 2; anything else prints a complaint and

@@ -104,6 +104,9 @@ void playPageGames(WebTerminal& terminal) {
             kept = lookAtKeptGame();
         }
         const bool canContinue = kept && kept->point;
+        if (moment != web_page::Moment::Loaded) {
+            terminal.settle();
+        }
         switch (web_page::offerStart(moment, canContinue)) {
             case web_page::Start::NewGame:
                 playNewGame(terminal);

@@ -1,5 +1,6 @@
 # Where the game cannot be shown it says why in one line on standard error,
 # ends with status 1 and writes nothing else: no escape codes, no mode change.
+# Where only the terminal's type is at fault, the game is told as plain text.
 source "$(dirname "$0")/lib.sh"
 
 one_line_refusal() {  # what: stderr file
@@ -18,24 +19,41 @@ set -e
 one_line_refusal "stdin from /dev/null" "$WORK/err"
 grep -q "not a terminal" "$WORK/err" || fail "unclear refusal: $(cat "$WORK/err")"
 
-# On a terminal, but with output into a pipe, or an unknown terminal type.
-# A terminal type that holds an escape sequence is named escaped.
-for case in "TERM=xterm-256color|" "TERM=no-such-terminal-type" "TERM=" "TERM=dumb" \
-    $'TERM=\e[31mno-such'; do
-    term=${case%|}
-    if [ "$case" != "$term" ]; then
-        # Standard output into a file; standard input stays the terminal.
-        STDOUT_TO_FILE=1 RECORD_OUTPUT=1 start_game "$term"
-    else
-        RECORD_OUTPUT=1 start_game "$term"
-    fi
-    expect_status 1
+# On a terminal, but with output into a file: refused, unless --plain.
+STDOUT_TO_FILE=1 RECORD_OUTPUT=1 start_game TERM=xterm-256color
+expect_status 1
+expect_modes_restored
+one_line_refusal "stdout into a file" "$WORK/stderr"
+[ ! -s "$WORK/output" ] || fail "stdout into a file: wrote to the terminal: $(cat -v "$WORK/output")"
+[ ! -s "$WORK/stdout" ] || fail "stdout into a file: wrote to stdout: $(cat -v "$WORK/stdout")"
+
+# Standard input from a file with --plain: the game is told and ends with
+# the input, as on a lost terminal.
+set +e
+TERM=xterm-256color "$GAME" --plain </dev/null >"$WORK/out" 2>"$WORK/err"
+status=$?
+set -e
+[ "$status" = 1 ] || fail "--plain from /dev/null: status $status"
+grep -qF "[space bar]" "$WORK/out" || fail "--plain from /dev/null: the title is not told"
+[ ! -s "$WORK/err" ] || fail "--plain from /dev/null: $(cat "$WORK/err")"
+
+# On a terminal whose type cannot show the screen, the game is told as plain
+# text after one line that says why; a type that holds an escape sequence is
+# named escaped. Nothing of the full screen is sent.
+for term in "TERM=no-such-terminal-type" "TERM=" "TERM=dumb" $'TERM=\e[31mno-such'; do
+    RECORD_OUTPUT=1 start_game "$term"
+    for _ in $(seq 100); do grep -qF "[space bar]" "$WORK/output" 2>/dev/null && break; sleep 0.05; done
+    keys C-c
+    expect_status 0
     expect_modes_restored
-    one_line_refusal "$case" "$WORK/stderr"
-    [ ! -s "$WORK/output" ] || fail "$case: wrote to the terminal: $(cat -v "$WORK/output")"
-    [ ! -s "$WORK/stdout" ] || fail "$case: wrote to stdout: $(cat -v "$WORK/stdout")"
+    one_line_refusal "$term" "$WORK/stderr"
+    grep -q "playing as plain text" "$WORK/stderr" || fail "$term: $(cat "$WORK/stderr")"
     if LC_ALL=C grep -q '[^ -~]' "$WORK/stderr"; then
-        fail "$case: control characters on standard error: $(cat -v "$WORK/stderr")"
+        fail "$term: control characters on standard error: $(cat -v "$WORK/stderr")"
+    fi
+    grep -q "Thank You for playing" "$WORK/output" || fail "$term: no plain game"
+    if LC_ALL=C grep -q $'\e' "$WORK/output"; then
+        fail "$term: escape sequences sent: $(cat -v "$WORK/output" | head -3)"
     fi
 done
 echo ok

@@ -49,4 +49,31 @@ tm resize-window -x 80 -y 25
 wait_for "Enter your name adventurer:" 3
 keys C-c
 expect_status 0
+
+# A watched replay plays on under the notice, at its pace: the recording's
+# own last key (Q, some six seconds in) ends it there, and the screens come
+# again once the terminal is large enough. Q typed under the notice stops
+# it at once.
+recording=$(readlink -f "$(dirname "$0")/../recordings/town_walk.rec")
+with_options --replay "$recording"
+start_game TERM=xterm-256color
+tm resize-window -x 60 -y 20
+wait_for "80x25"
+expect_status 0 15
+expect_modes_restored
+
+start_game TERM=xterm-256color
+tm resize-window -x 60 -y 20
+wait_for "80x25"
+sleep 1
+tm resize-window -x 80 -y 25
+wait_for "Town Square" 10
+expect_status 0 10
+
+start_game TERM=xterm-256color
+tm resize-window -x 60 -y 20
+wait_for "80x25"
+keys q
+expect_status 0 2
+expect_modes_restored
 echo ok

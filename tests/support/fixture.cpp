@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/farewell.hpp"
+#include "game/flow.hpp"
 #include "platform/cp437.hpp"
 #include "support/snapshot.hpp"
 
@@ -26,10 +26,10 @@ int ScriptedDice::drawDie(int n, int base) {
 
 Ending GameFixture::run(const std::function<void()>& routine) {
     try {
-        routine();
+        // The game's own way to its end, so the farewell on the screen is
+        // the one the game draws.
+        playToTheFarewell(game, routine);
     } catch (const GameEnded&) {
-        // As the program's top level does when a game ends.
-        showFarewell(console);
         return Ending::GameEnded;
     } catch (const InputClosed&) {
         return Ending::KeysUsedUp;

@@ -36,3 +36,25 @@ test('a typed name, a re-roll, then the class', async () => {
     await game.waitForText("Choose your character's class:");
   });
 });
+
+test('a name keeps the letters the screen can show beyond ASCII', async () => {
+  await withGame(async ({ game, page }) => {
+    await game.pastTitle();
+    await game.press(' ');
+    await game.waitForText('Enter your name adventurer:');
+    // As a keyboard with those letters sends them, one keydown each (the
+    // test's own typing would insert them as text, with no keydown at all).
+    await page.evaluate((text) => {
+      for (const key of text) {
+        document.getElementById('screen').dispatchEvent(
+          new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+      }
+    }, 'Zoé Núñez€');
+    await game.settle();
+    assert.match(await game.rowText(2), /^Enter your name adventurer: Zoé Núñez *$/,
+      'é, ú and ñ are typed; the euro sign, which code page 437 lacks, is not');
+    await game.press('Enter');
+    await game.waitForText('Press [K]eep OR [R]e-roll.');
+    assert.match(await game.screenText(), /\bZoé Núñez\b/);
+  });
+});

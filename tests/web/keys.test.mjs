@@ -31,7 +31,8 @@ test('each key event gives the key text of the terminal, or is left to the brows
       [{ key: 'F11' }, 256 + 133], [{ key: 'F12' }, 256 + 134],
       [{ key: 'r', ctrlKey: true }, null], [{ key: 'w', ctrlKey: true }, null],
       [{ key: 'ArrowLeft', altKey: true }, null], [{ key: 'Tab' }, null],
-      [{ key: 'é' }, null], [{ key: 'Shift' }, null],
+      [{ key: 'é' }, 512 + 0xe9], [{ key: '€' }, 512 + 0x20ac], [{ key: 'Shift' }, null],
+      [{ key: 'Dead' }, null],
     ];
     for (const [event, code] of cases) {
       const got = await page.evaluate((init) => window.wyrmdelve.keyCodeFor(new KeyboardEvent('keydown', init)), event);

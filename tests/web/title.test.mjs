@@ -32,6 +32,8 @@ test('the page: its title, how to play, the focus, the text for screen readers, 
     await game.pastTitle();
     assert.equal(await page.title(), 'Wyrmdelve');
     assert.match(await page.locator('#how-to-play').innerText(), /space bar/);
+    assert.match(await page.locator('#how-to-play').innerText(), /Play again[^.]*space bar/,
+      'the space bar starts a new game too');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
       'the screen has the keys from the start');
     await page.locator('#how-to-play').click();
@@ -75,9 +77,11 @@ test('opened from a file instead of a web server, the page says how to serve it'
     const page = await browser.newPage();
     await page.goto(pathToFileURL(join(process.env.WYRMDELVE_SITE, 'index.html')).href);
     const loading = page.locator('#loading');
+    // The plain explanation first, the browser's own words after it.
     await page.waitForFunction(() => document.getElementById('loading').textContent
-      .startsWith('The game could not start'));
+      .includes('The browser said'));
     assert.ok(await loading.isVisible(), 'the reason is shown');
+    assert.match(await loading.innerText(), /^Opened from a file, the page cannot load the game/);
     assert.match(await loading.innerText(), /web server[\s\S]*python3 -m http\.server/);
   } finally {
     await browser.close();

@@ -70,6 +70,8 @@ test('a window too small for the screen shows it whole, shrunk to fit', async ()
     const box = await page.locator('#screen').boundingBox();
     assert.ok(box.width <= 480 && box.width >= 440, `width ${box.width}`);
     assert.equal(Math.round(box.height * 80 * 8), Math.round(box.width * 25 * 16), 'still 80x25');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
+      'pixelated', 'shrunk, each dot is still shown as the nearest one, not blurred');
     await game.screenshot('small-window');
   });
 });

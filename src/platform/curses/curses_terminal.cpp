@@ -20,6 +20,7 @@
 #include "platform/cp437.hpp"
 #include "platform/curses/curses_terminfo.hpp"
 #include "platform/curses/signal_watch.hpp"
+#include "platform/ending_notice.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/size_notice.hpp"
 #include "platform/terminal_colors.hpp"
@@ -379,7 +380,9 @@ struct CursesTerminal::State {
         return true;
     }
 
-    void readInput() {
+    // Reads what was typed. With `blindWhileSmall`, bytes typed under the
+    // size notice are dropped: the player cannot see what they would act on.
+    void readInput(bool blindWhileSmall = true) {
         char bytes[256];
         const auto n = read(STDIN_FILENO, bytes, sizeof bytes);
         if (n == 0) {
@@ -391,7 +394,7 @@ struct CursesTerminal::State {
             }
             throw InputClosed("the terminal cannot be read");
         }
-        if (tooSmall()) {
+        if (blindWhileSmall && tooSmall()) {
             return;  // typed blind, under the size notice: nothing acts
         }
         const auto now = Clock::now();
@@ -401,7 +404,31 @@ struct CursesTerminal::State {
     }
 };
 
-CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
+CursesTerminal::CursesTerminal() {
+    // Whatever keeps the terminal from starting (no terminal, no pipe for
+    // the signals, no memory) is one reason in one line for the program to
+    // give, never an exception it does not expect; the terminal is given
+    // back as far as it was taken.
+    try {
+        start();
+    } catch (const TerminalUnavailable&) {
+        giveBackAfterFailedStart();
+        throw;
+    } catch (const std::exception& problem) {
+        giveBackAfterFailedStart();
+        throw TerminalUnavailable(problem.what());
+    }
+}
+
+void CursesTerminal::giveBackAfterFailedStart() {
+    if (state_) {
+        close();
+        state_.reset();
+    }
+}
+
+void CursesTerminal::start() {
+    state_ = std::make_unique<State>();
     std::setlocale(LC_ALL, "");
     checkTerminal();
     state_->unicode = localeIsUtf8();
@@ -481,13 +508,22 @@ std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::tim
     for (;;) {
         const auto idle =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.lastByte);
-        // Keys typed before the terminal became too small wait for it to
-        // grow again; readInput drops those typed while it is.
-        if (s.tooSmall()) {
+        // The game waits while the terminal is too small: keys typed before
+        // it became so wait for it to grow again, and readInput drops those
+        // typed while it is. A look with a limit (a replay hearing its
+        // watcher) keeps its limit and hears every key, so that a replay
+        // plays on under the size notice and Q still stops it there.
+        if (!until && s.tooSmall()) {
             if (s.wait(-1, true)) {
                 s.readInput();
             }
             continue;
+        }
+        // Once the program is asked to end, the ending is answered before
+        // any key typed ahead: each key might take the game back to
+        // something that waits (a recording into a stalled pipe).
+        if (endingAsked()) {
+            s.wait(0, false);
         }
         if (auto key = s.decoder.next(idle)) {
             return key;
@@ -508,7 +544,7 @@ std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::tim
             timeout = timeout < 0 ? leftMs : std::min(timeout, leftMs);
         }
         if (s.wait(timeout, true)) {
-            s.readInput();
+            s.readInput(!until);
         }
     }
 }

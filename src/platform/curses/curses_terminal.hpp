@@ -14,6 +14,14 @@ class TerminalUnavailable : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown when standard input and output are a terminal, but of a type that
+// cannot show the screen (TERM unset, unknown, or unable to place the
+// cursor): lines of plain text can still be shown there.
+class TerminalTypeUnusable : public TerminalUnavailable {
+  public:
+    using TerminalUnavailable::TerminalUnavailable;
+};
+
 // The real terminal, through ncursesw. Only this backend includes curses.
 // Keys are read from standard input and decoded here; the signals of a
 // terminal program (resize, suspend, Ctrl-C, hang-up, termination) are
@@ -21,7 +29,8 @@ class TerminalUnavailable : public std::runtime_error {
 class CursesTerminal : public Terminal {
   public:
     // Checks that standard input and output are a terminal of a known type
-    // before curses touches them; throws TerminalUnavailable otherwise.
+    // before curses touches them; throws TerminalUnavailable otherwise, and
+    // for any other failure to start (such as no pipe for the signals).
     CursesTerminal();
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
@@ -41,6 +50,8 @@ class CursesTerminal : public Terminal {
     void closeLeaving(const Frame& frame);
 
   private:
+    void start();
+    void giveBackAfterFailedStart();
     // Reads the next key; gives up at `until`, if there is one.
     std::optional<std::string> readKeyUntil(
         std::optional<std::chrono::steady_clock::time_point> until);

@@ -54,18 +54,18 @@ void checkTerminal() {
     }
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') {
-        throw TerminalUnavailable("TERM is not set, so the type of terminal is unknown");
+        throw TerminalTypeUnusable("TERM is not set, so the type of terminal is unknown");
     }
     int error = 0;
     // With an error pointer, setupterm reports instead of printing and exiting.
     if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-        throw TerminalUnavailable(std::string("the terminal type \"") + type + "\" is unknown");
+        throw TerminalTypeUnusable(std::string("the terminal type \"") + type + "\" is unknown");
     }
     const bool canPlaceCursor = isCapability(tigetstr("cup"));
     del_curterm(cur_term);
     if (!canPlaceCursor) {
-        throw TerminalUnavailable(std::string("the terminal type \"") + type +
-                                  "\" cannot place the cursor, which the game needs");
+        throw TerminalTypeUnusable(std::string("the terminal type \"") + type +
+                                   "\" cannot place the cursor, which the game needs");
     }
 }
 

@@ -11,8 +11,8 @@ namespace wyrm {
 
 // Refuses, in one line (TerminalUnavailable), to run where the game cannot be
 // shown: standard input or output not a terminal, or TERM unknown or unable
-// to place the cursor. Runs before curses, so nothing has been written to the
-// terminal yet.
+// to place the cursor (TerminalTypeUnusable, for these last). Runs before
+// curses, so nothing has been written to the terminal yet.
 void checkTerminal();
 
 // True when a terminfo string is there.

@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/cp437.hpp"
 
 namespace {
@@ -16,8 +19,8 @@ EM_JS(void, pagePresent, (const std::uint32_t* cells, int count, int cursorRow, 
                         cursorVisible !== 0);
 });
 
-EM_JS(void, pageSpeak, (const char* text), {
-    Module.page.speak(UTF8ToString(text));
+EM_JS(void, pageSpeak, (const char* text, int settled), {
+    Module.page.speak(UTF8ToString(text), settled !== 0);
 });
 
 EM_ASYNC_JS(int, pageNextKey, (), {
@@ -41,12 +44,23 @@ EM_JS(int, pageQueuedKey, (), {
 
 // What the page's waits answer when it has closed the game.
 constexpr int kClosed = -1;
+// What the page adds to the code point of a character beyond ASCII.
+constexpr int kUnicodeKeys = 512;
 
-// The key text for a key the page delivers: a character code from 1 to 255,
-// or 256 plus the PC scan code of a key that produces no character.
-std::string keyTextFor(int code) {
+// The key text for a key the page delivers: an ASCII character code from 1
+// to 127, 256 plus the PC scan code of a key that produces no character, or
+// kUnicodeKeys plus the code point of any other character, which is the key
+// of its code page 437 character if the screen can show it and no key else.
+std::optional<std::string> keyTextFor(int code) {
     if (code == kClosed) {
         throw wyrm::InputClosed("the page closed the game");
+    }
+    if (code >= kUnicodeKeys) {
+        const auto shown = wyrm::cp437For(static_cast<char32_t>(code - kUnicodeKeys));
+        if (!shown || *shown < 0x80) {
+            return std::nullopt;
+        }
+        return std::string(1, static_cast<char>(*shown));
     }
     if (code >= 256) {
         return wyrm::key::scan(static_cast<unsigned char>(code - 256));
@@ -72,12 +86,20 @@ void WebTerminal::present(const Frame& frame) {
     text_ = frameText(frame);
 }
 
+// Every wait gives the page the screen's text for its screen readers: a
+// wait for a key (`settled`) and the farewell's wait for a new game, and the
+// pauses of an animation, so the text follows the title as it is drawn.
 std::string WebTerminal::readKey() {
-    pageSpeak(text_.c_str());
-    return keyTextFor(pageNextKey());
+    pageSpeak(text_.c_str(), 1);
+    for (;;) {
+        if (auto key = keyTextFor(pageNextKey())) {
+            return *key;
+        }
+    }
 }
 
 void WebTerminal::pause(std::chrono::milliseconds duration) {
+    pageSpeak(text_.c_str(), 0);
     if (pageSleep(static_cast<int>(duration.count())) != 0) {
         throw InputClosed("the page closed the game");
     }
@@ -90,6 +112,10 @@ std::optional<std::string> WebTerminal::readKeyWithin(std::chrono::milliseconds 
         return std::nullopt;
     }
     return keyTextFor(code);
+}
+
+void WebTerminal::settle() {
+    pageSpeak(text_.c_str(), 1);
 }
 
 }  // namespace wyrm

@@ -24,6 +24,10 @@ class WebTerminal : public Terminal {
     // A watched replay's look for the watcher's keys (space, +, -, Q).
     std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
 
+    // The game waits for the page (the farewell's offer of a new game): the
+    // screen's text goes to the screen readers as at a wait for a key.
+    void settle();
+
   private:
     // One cell as the page reads it: the Unicode character in the low 16
     // bits, the foreground in the next 4, the background in the 4 above.

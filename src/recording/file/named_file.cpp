@@ -31,6 +31,17 @@ bool inSystemLinks(const std::string& folder) {
 #endif
 }
 
+// The system will not follow a link that a stranger left in a folder that
+// anyone may write to and only its owners may empty (/tmp): it could lead a
+// game to replace one of the player's own files. Links are followed here by
+// hand, so the same rule is kept here.
+bool strangersLink(const NamedFile& link) {
+    struct stat folder {};
+    return ::stat(link.folder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+           (folder.st_mode & S_IWOTH) != 0 && link.info.st_uid != folder.st_uid &&
+           link.info.st_uid != ::geteuid();
+}
+
 std::pair<std::string, std::string> splitFolder(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -98,6 +109,9 @@ NamedFile findNamedFile(const std::string& path) {
         if (inSystemLinks(found.folder)) {
             found.kind = FileKind::Descriptor;
             return found;
+        }
+        if (strangersLink(found)) {
+            return unreachable(found, EACCES);
         }
         std::vector<char> target(static_cast<std::size_t>(found.info.st_size) + 256U);
         const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());

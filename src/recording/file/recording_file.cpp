@@ -1,6 +1,7 @@
 #include "recording/file/recording_file.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ending_notice.hpp"
 #include "recording/file/file_lock.hpp"
 #include "recording/file/folder.hpp"
 #include "recording/file/named_file.hpp"
@@ -62,41 +64,87 @@ class WriteSignalsHeld {
     sigset_t before_{};
 };
 
+// A pipe or a device is written without blocking while a line goes out, and
+// waited on in poll instead: a write blocked on a pipe whose reader stopped
+// reading goes on waiting through any signal (the handlers restart it),
+// while poll returns to look whether the program was asked to end. The flags
+// are the recording's own (it opened the pipe itself) and are put back.
+class WritesWithoutBlocking {
+  public:
+    WritesWithoutBlocking(int fd, bool wanted)
+        : fd_(fd), flags_(wanted ? ::fcntl(fd, F_GETFL) : -1) {
+        if (flags_ >= 0) {
+            ::fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
+        }
+    }
+    ~WritesWithoutBlocking() {
+        if (flags_ >= 0) {
+            ::fcntl(fd_, F_SETFL, flags_);
+        }
+    }
+    WritesWithoutBlocking(const WritesWithoutBlocking&) = delete;
+    WritesWithoutBlocking& operator=(const WritesWithoutBlocking&) = delete;
+
+  private:
+    int fd_;
+    int flags_;
+};
+
+// How long a line waits for room once the program has been asked to end:
+// the last lines (Ctrl-C, the cut, the end) still reach a reader that is
+// only slow, but a stalled one no longer holds the ending up.
+constexpr int kLastLineWaitMs = 50;
+
+// Waits until fd takes more bytes (or has failed, which the write then
+// says); false when the program is asked to end and no room came within a
+// moment.
+bool roomFor(int fd) {
+    pollfd out{.fd = fd, .events = POLLOUT, .revents = 0};
+    for (;;) {
+        const int n = ::poll(&out, 1, endingAsked() ? kLastLineWaitMs : -1);
+        if (n != 0 && !(n < 0 && errno == EINTR)) {
+            return true;
+        }
+        if (n == 0) {
+            return false;
+        }
+    }
+}
+
 // Writes the bytes whole. A regular file that takes only part of them (a
 // full disk, the size limit) is cut back to where they began, so that the
-// recording never ends in half a line and still reads.
+// recording never ends in half a line and still reads. A pipe takes a line
+// whole or not at all (a line is far shorter than PIPE_BUF).
+//
+// Once the program has been asked to end (a termination, a hang-up, Ctrl-C)
+// a line that cannot go within a moment, or whose write fails, is left out
+// without a word: the program is on its way out, with the status that
+// ending gives (not this failure's), and the recording keeps every whole
+// line before, as one cut off by a crash does.
 void writeAll(int fd, std::string_view bytes, bool regular) {
     const WriteSignalsHeld held;
+    const WritesWithoutBlocking nonBlocking(fd, !regular);
     const off_t start = regular ? ::lseek(fd, 0, SEEK_CUR) : -1;
     while (!bytes.empty()) {
+        if (!regular && !roomFor(fd)) {
+            return;
+        }
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR || errno == EAGAIN) {
                 continue;
             }
             const std::string why = reason();
             if (start >= 0 && ::ftruncate(fd, start) == 0) {
                 ::lseek(fd, start, SEEK_SET);
             }
+            if (endingAsked()) {
+                return;
+            }
             throw RecordingUnwritable(why);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-}
-
-BadRecording unreadable(const std::string& path, std::string_view why) {
-    std::string message = "cannot read ";
-    message += path;
-    message += ": ";
-    message += why;
-    return BadRecording(message);
-}
-
-BadRecording inFile(const std::string& path, const BadRecording& problem) {
-    std::string message = path;
-    message += ": ";
-    message += problem.what();
-    return BadRecording(message);
 }
 
 }  // namespace
@@ -558,57 +606,6 @@ void RecordingFile::discard() {
             ::unlinkat(folder_.get(), name_.c_str(), 0);
         }
         created_ = false;
-    }
-}
-
-Recording readRecordingFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        throw unreadable(path, reason());
-    }
-    // Opened without waiting for a writer (a pipe), then read as usual.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw unreadable(path, "it is a folder");
-    }
-    // A file plainly too large is refused without reading it.
-    if (S_ISREG(info.st_mode)) {
-        try {
-            requireRecordingSize(static_cast<std::size_t>(info.st_size));
-        } catch (const BadRecording& problem) {
-            ::close(fd);
-            throw inFile(path, problem);
-        }
-    }
-    // Reads at most one byte more than a recording may hold, so that an
-    // endless source (a device, a pipe) cannot keep the game waiting.
-    std::string text;
-    std::vector<char> chunk(1U << 16U);
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const std::string why = reason();
-            ::close(fd);
-            throw unreadable(path, why);
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(chunk.data(), static_cast<std::size_t>(n));
-        if (text.size() > kLargestRecording) {
-            break;
-        }
-    }
-    ::close(fd);
-    try {
-        return parseRecording(text);
-    } catch (const BadRecording& problem) {
-        throw inFile(path, problem);
     }
 }
 

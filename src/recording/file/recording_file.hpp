@@ -116,8 +116,4 @@ class RecordingFile : public RecordingSink {
     bool created_ = false;  // the file is this recording's own
 };
 
-// Reads and parses the recording at path; throws BadRecording (unreadable,
-// too large, or not sound) with a one-line message.
-[[nodiscard]] Recording readRecordingFile(const std::string& path);
-
 }  // namespace wyrm

@@ -1,0 +1,368 @@
+#include "platform/plain/plain_terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "platform/curses/signal_watch.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/plain/pipe_keys.hpp"
+#include "platform/plain/plain_telling.hpp"
+
+namespace wyrm {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kRetellKey = '\x0c';  // Ctrl-L
+
+// How the terminal reads what the player types.
+enum class Modes {
+    Shell,  // as the game found it
+    Keys,   // each key at once, not echoed
+    Line,   // a line at a time, echoed and edited by the terminal
+};
+
+bool isRetellKey(const std::string& key) {
+    return key.size() == 1 && key[0] == kRetellKey;
+}
+
+// Writes all of the text; false when the reader has gone. A reader that has
+// gone must end the game as a lost terminal does, not kill it by SIGPIPE,
+// so the signal is held back while writing and taken if it came.
+bool writeAll(std::string_view text) {
+    sigset_t pipeSignal;
+    sigset_t previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipeSignal, &previous);
+    bool written = true;
+    while (!text.empty()) {
+        const auto n = write(STDOUT_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (!written) {
+        const timespec now{};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return written;
+}
+
+}  // namespace
+
+struct PlainTerminal::State {
+    SignalWatch signals;
+    bool keyboard = isatty(STDIN_FILENO) != 0;  // keys typed on a terminal
+    termios shellModes{};
+    Modes modes = Modes::Shell;
+    StreamFlags found = streamFlags();
+    bool open = true;
+
+    KeyDecoder decoder;  // keys typed one by one
+    Clock::time_point lastByte{};
+    std::string lineSoFar;           // a line being typed, not yet ended
+    std::deque<std::string> queued;  // the keys of lines typed, in order
+    PipeKeys pipe;                   // keys from a pipe or a file
+    bool inputEnded = false;
+
+    Told told;
+    Frame last{};
+    bool retellNext = false;
+    bool outputGone = false;
+
+    void say(const std::string& text) {
+        if (!outputGone && !text.empty() && !writeAll(text)) {
+            outputGone = true;
+        }
+    }
+
+    void show(Retelling retelling) {
+        Telling telling = tell(told, last, retelling);
+        told = std::move(telling.told);
+        say(telling.text);
+    }
+
+    // Streams that block, as the game's reading and writing expect.
+    void takeStreams() const {
+        StreamFlags blocking = found;
+        for (int& flags : blocking) {
+            flags = flags < 0 ? flags : flags & ~O_NONBLOCK;
+        }
+        setStreamFlags(blocking);
+    }
+
+    void setModes(Modes wanted, bool again = false) {
+        if (!keyboard || (wanted == modes && !again)) {
+            return;
+        }
+        termios set = shellModes;
+        switch (wanted) {
+            case Modes::Shell:
+                break;
+            case Modes::Keys:
+                // Ctrl-C, Ctrl-Z and Ctrl-\ stay signals, as in the full screen.
+                set.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+                set.c_lflag |= ISIG;
+                set.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+                set.c_cc[VMIN] = 1;
+                set.c_cc[VTIME] = 0;
+                break;
+            case Modes::Line:
+                set.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG;
+                set.c_iflag |= ICRNL;
+                set.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
+                // Ctrl-D ends no input here: only the terminal's going away does.
+                set.c_cc[VEOF] = _POSIX_VDISABLE;
+                break;
+        }
+        tcsetattr(STDIN_FILENO, TCSANOW, &set);
+        modes = wanted;
+    }
+
+    void giveBack() {
+        const Modes wereIn = modes;
+        setModes(Modes::Shell);
+        modes = wereIn;
+        setStreamFlags(found);
+    }
+
+    void suspend() {
+        {
+            const TerminalStopsHeld held;
+            giveBack();
+        }
+        SignalWatch::stopSelf();
+        takeStreams();
+        setModes(modes, true);
+    }
+
+    void answerSignals() {
+        std::optional<int> ending;
+        bool interrupted = false;
+        for (int signal : signals.take()) {
+            switch (signal) {
+                case SIGWINCH:
+                    break;  // lines need no size
+                case SIGCONT:
+                    takeStreams();
+                    setModes(modes, true);
+                    break;
+                case SIGTSTP:
+                    suspend();
+                    break;
+                case SIGINT:
+                    interrupted = true;
+                    break;
+                default:
+                    ending = signal;
+                    break;
+            }
+        }
+        if (ending) {
+            throw EndRequested(*ending);
+        }
+        if (interrupted) {
+            throw Interrupted{};
+        }
+    }
+
+    // Waits until input or a signal arrives, or the timeout passes; true
+    // when input is readable (or has ended).
+    bool wait(int timeoutMs, bool watchInput) {
+        pollfd fds[2] = {{.fd = signals.fd(), .events = POLLIN, .revents = 0},
+                         {.fd = STDIN_FILENO, .events = POLLIN, .revents = 0}};
+        const int n = poll(fds, watchInput ? 2 : 1, timeoutMs);
+        if (n < 0) {
+            if (errno == EINTR) {
+                return false;
+            }
+            throw InputClosed("cannot wait for the input");
+        }
+        if (fds[0].revents != 0) {
+            answerSignals();
+        }
+        return watchInput && fds[1].revents != 0;
+    }
+
+    void readInput() {
+        char bytes[4096];
+        const auto n = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            return;
+        }
+        if (n <= 0) {
+            inputEnded = true;
+            return;
+        }
+        const std::string_view got(bytes, static_cast<std::size_t>(n));
+        if (!keyboard) {
+            pipe.feed(got);
+            return;
+        }
+        if (modes == Modes::Line) {
+            takeLines(got);
+            return;
+        }
+        const auto now = Clock::now();
+        decoder.feed(got, std::chrono::duration_cast<std::chrono::milliseconds>(now - lastByte));
+        lastByte = now;
+    }
+
+    // A line the terminal has read: its characters are keys, then Enter.
+    void takeLines(std::string_view got) {
+        lineSoFar.append(got);
+        for (std::size_t end = lineSoFar.find('\n'); end != std::string::npos;
+             end = lineSoFar.find('\n')) {
+            const std::string line = lineSoFar.substr(0, end);
+            lineSoFar.erase(0, end + 1);
+            for (const char c : line) {
+                queued.emplace_back(1, c);
+            }
+            queued.push_back(key::kEnter);
+            typedLineEchoed(told, line);
+        }
+    }
+
+    // The next key that has come, if any.
+    std::optional<std::string> keyCome() {
+        if (!queued.empty()) {
+            std::string key = std::move(queued.front());
+            queued.pop_front();
+            return key;
+        }
+        if (!keyboard) {
+            return pipe.empty() ? std::nullopt : std::optional(pipe.take());
+        }
+        return decoder.next(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte));
+    }
+
+    std::optional<std::string> readKeyUntil(std::optional<Clock::time_point> until) {
+        bool looked = false;  // out of time, the input still gets one look
+        for (;;) {
+            if (outputGone) {
+                throw InputClosed("the output has gone away");
+            }
+            if (auto key = keyCome()) {
+                if (isRetellKey(*key)) {
+                    if (!last.cursorVisible) {
+                        show(Retelling::Everything);
+                    }
+                    continue;
+                }
+                if (!last.cursorVisible && (*key == "l" || *key == "L")) {
+                    retellNext = true;
+                }
+                return key;
+            }
+            if (inputEnded && !until) {
+                throw InputClosed("the input has ended");
+            }
+            // A line the game asks for is typed as a line, once the keys
+            // typed ahead of it have been taken.
+            if (keyboard) {
+                setModes(last.cursorVisible && !decoder.waiting() ? Modes::Line : Modes::Keys);
+            }
+            int timeout = -1;
+            if (keyboard && decoder.waiting()) {
+                const auto idle =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte);
+                timeout = static_cast<int>(std::max<std::int64_t>((kEscapeWait - idle).count(), 1));
+            }
+            if (until) {
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
+                if (left.count() <= 0 && looked) {
+                    return std::nullopt;
+                }
+                looked = left.count() <= 0;
+                const int leftMs = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+                timeout = timeout < 0 ? leftMs : std::min(timeout, leftMs);
+            }
+            if (wait(timeout, !inputEnded)) {
+                readInput();
+            }
+        }
+    }
+};
+
+PlainTerminal::PlainTerminal() : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    if (s.keyboard) {
+        tcgetattr(STDIN_FILENO, &s.shellModes);
+    }
+    s.takeStreams();
+    // Nothing was drawn that a crash must take back: only the modes and the
+    // streams' flags go back as they were found.
+    SignalWatch::armCrashRestore("", s.shellModes, s.found);
+    s.setModes(Modes::Keys);
+}
+
+PlainTerminal::~PlainTerminal() {
+    close();
+}
+
+void PlainTerminal::present(const Frame& frame) {
+    State& s = *state_;
+    s.last = frame;
+    s.show(s.retellNext ? Retelling::Everything : Retelling::Changes);
+    s.retellNext = false;
+}
+
+std::string PlainTerminal::readKey() {
+    return *state_->readKeyUntil(std::nullopt);
+}
+
+std::optional<std::string> PlainTerminal::readKeyWithin(std::chrono::milliseconds limit) {
+    return state_->readKeyUntil(Clock::now() + limit);
+}
+
+void PlainTerminal::pause(std::chrono::milliseconds duration) {
+    // The time passes as it would on the full screen; keys typed meanwhile
+    // are read as they come and wait in order.
+    State& s = *state_;
+    s.setModes(Modes::Keys);
+    const auto until = Clock::now() + duration;
+    for (auto now = Clock::now(); now < until; now = Clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+        if (s.wait(static_cast<int>(std::max<std::int64_t>(left.count(), 1)),
+                   s.keyboard && !s.inputEnded)) {
+            s.readInput();
+        }
+    }
+}
+
+void PlainTerminal::closeLeaving(const Frame& frame) {
+    present(frame);
+    close();
+}
+
+void PlainTerminal::close() {
+    State& s = *state_;
+    if (!s.open) {
+        return;
+    }
+    s.say(endOpenLine(s.told));
+    s.giveBack();
+    SignalWatch::disarmCrashRestore();
+    s.open = false;
+}
+
+}  // namespace wyrm
