@@ -82,6 +82,11 @@ void watchRecording(WebTerminal& terminal) {
         ReplayTerminal replay(reader, {.atEnd = ReplayEnd::Linger, .watcher = &terminal});
         try {
             const GameOutcome outcome = playGame(replay, dice);
+            // The farewell stays without the replay's state row, as a
+            // terminal is left after --replay.
+            if (outcome.over) {
+                terminal.present(outcome.finalScreen);
+            }
             web_page::gameEnded(frameChecksum(outcome.finalScreen));
         } catch (const ReplayDiverged& divergence) {
             web_page::say("The recording cannot be watched: the replay diverged: " +

@@ -88,6 +88,7 @@ test('the stored games watched in the page, at full speed, reach their recorded 
       await page.waitForFunction((n) => window.wyrmdelve.gamesEnded() === n, count,
         { timeout: 60000 });
       assert.equal(await page.evaluate(() => window.wyrmdelve.finalScreen()), end, name);
+      assert.equal((await game.rowText(25)).trim(), '', 'the farewell has no replay state row');
     }
     await game.screenshot('watched');
     await page.getByRole('button', { name: 'Continue' }).click();
