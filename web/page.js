@@ -1,9 +1,9 @@
 // Wyrmdelve's web page: draws the game's 80x25 text screen on a canvas,
 // hands the player's keys to the game and keeps its time. The game itself
-// (wyrmdelve.js + wyrmdelve.wasm) calls `present`, `nextKey`, `sleep`,
-// `speak` and `offerNewGame` on the object given to it at start, and the
-// calls of the kept game, its files and the start offer (see "The game kept
-// in this browser" below).
+// (wyrmdelve.js + wyrmdelve.wasm) calls `present`, `nextKey`, `sleep` and
+// `speak` on the object given to it at start, and the calls of the kept
+// game, its files and the start offer, `offerStart` among them (see "The
+// game kept in this browser" below).
 'use strict';
 
 (() => {
