@@ -140,3 +140,14 @@ test('storage refused, full or damaged: one line, and the game plays on', async 
     });
   }
 });
+
+test('a game that is over (the hero died) is not offered: a new game starts', async () => {
+  const died = await readFile(join(recordings, 'death.rec'), 'utf8');
+  const before = `localStorage.setItem('wyrmdelve.recording', ${JSON.stringify(died)});`;
+  await withGame({ before }, async ({ game, page }) => {
+    await game.pastTitle();
+    assert.equal(await page.evaluate(() => window.wyrmdelve.continueOffered()), false);
+    assert.equal(await page.evaluate(() => window.wyrmdelve.notice()), '');
+    assert.match(await kept(page), /^wyrmdelve-recording 2\n/, 'the new game is kept instead');
+  });
+});

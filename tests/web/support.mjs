@@ -58,9 +58,10 @@ export function launchBrowser() {
 }
 
 // Opens the page in a fresh headless Chromium with the viewport given and
-// waits for the first frame; `before`, if given, runs in the page before its
-// own script on every load. Returns { browser, page, server, outside } where
-// `outside` collects requests to anywhere but the page's own server.
+// waits for the first frame; `before`, if given (a function or a script's
+// text), runs in the page before its own script on every load. Returns
+// { browser, page, server, outside } where `outside` collects requests to
+// anywhere but the page's own server.
 export async function openGame({ width = 800, height = 600, before } = {}) {
   const server = await serveSite();
   const browser = await launchBrowser();
