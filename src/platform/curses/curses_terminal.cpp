@@ -307,7 +307,7 @@ struct CursesTerminal::State : SignalAnswers {
             case Waited::Failed:
                 throw InputClosed("cannot wait for the terminal");
         }
-        return false;
+        return false;  // not reached: every outcome is handled above
     }
 
     // Reads what was typed. With `blindWhileSmall`, bytes typed under the

@@ -156,7 +156,7 @@ struct PlainTerminal::State : SignalAnswers {
             case Waited::Failed:
                 throw InputClosed("cannot wait for the input");
         }
-        return false;
+        return false;  // not reached: every outcome is handled above
     }
 
     void readInput() {
