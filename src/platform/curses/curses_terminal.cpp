@@ -1,7 +1,5 @@
 #include "platform/curses/curses_terminal.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +16,11 @@
 
 #include "platform/cp437.hpp"
 #include "platform/curses/curses_terminfo.hpp"
-#include "platform/curses/signal_watch.hpp"
 #include "platform/ending_notice.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/posix/blocking_streams.hpp"
+#include "platform/posix/signal_answers.hpp"
+#include "platform/posix/signal_watch.hpp"
 #include "platform/size_notice.hpp"
 #include "platform/terminal_colors.hpp"
 
@@ -41,42 +40,9 @@ using Clock = std::chrono::steady_clock;
 // these bounds are never drawn either way.
 constexpr int kLargestColumns = 4 * kColumns;
 constexpr int kLargestRows = 4 * kRows;
-
-// Some parents leave the terminal non-blocking. Curses then retries a write
-// that Ctrl-S holds back in a busy loop, at full speed until Ctrl-Q; so the
-// terminal is blocking while the game has it, and its flags are given back
-// as they were found whenever the game lets go of it.
-class BlockingStreams {
-  public:
-    BlockingStreams() = default;
-    BlockingStreams(const BlockingStreams&) = delete;
-    BlockingStreams& operator=(const BlockingStreams&) = delete;
-    ~BlockingStreams() { giveBack(); }
-
-    void take() {
-        found_ = streamFlags();
-        StreamFlags blocking = found_;
-        for (int& flags : blocking) {
-            flags = flags < 0 ? flags : flags & ~O_NONBLOCK;
-        }
-        setStreamFlags(blocking);
-        taken_ = true;
-    }
-    void giveBack() {
-        if (taken_) {
-            setStreamFlags(found_);
-            taken_ = false;
-        }
-    }
-    [[nodiscard]] const StreamFlags& found() const { return found_; }
-
-  private:
-    StreamFlags found_{-1, -1};
-    bool taken_ = false;
-};
 }  // namespace
 
-struct CursesTerminal::State {
+struct CursesTerminal::State : SignalAnswers {
     SignalWatch signals;
     termios shellModes{};
     BlockingStreams streams;
@@ -304,13 +270,14 @@ struct CursesTerminal::State {
         repaintAll();
     }
 
-    void suspend() {
-        {
-            const TerminalStopsHeld held;
-            endwin();
-            streams.giveBack();
-        }
-        SignalWatch::stopSelf();
+    // The signals, as the full screen answers them.
+    void onResize() override { followSize(); }
+    void onContinue() override { followSize(); }
+    void beforeStop() override {
+        endwin();
+        streams.giveBack();
+    }
+    void afterStop() override {
         streams.take();
         followSize();  // the size may have changed meanwhile
     }
@@ -327,57 +294,20 @@ struct CursesTerminal::State {
         }
     }
 
-    // Answers the signals that arrived; throws for those that end the game.
-    void answerSignals() {
-        std::optional<int> ending;
-        bool interrupted = false;
-        for (int signal : signals.take()) {
-            switch (signal) {
-                case SIGWINCH:
-                case SIGCONT:
-                    followSize();
-                    break;
-                case SIGTSTP:
-                    suspend();
-                    break;
-                case SIGINT:
-                    interrupted = true;
-                    break;
-                default:
-                    ending = signal;
-                    break;
-            }
-        }
-        if (ending) {
-            throw EndRequested(*ending);
-        }
-        if (interrupted) {
-            throw Interrupted{};
-        }
-    }
-
     // Waits until input or a signal arrives, or the timeout passes; returns
     // true when input is readable.
     bool wait(int timeoutMs, bool watchInput) {
-        pollfd fds[2] = {{.fd = signals.fd(), .events = POLLIN, .revents = 0},
-                         {.fd = STDIN_FILENO, .events = POLLIN, .revents = 0}};
-        const int n = poll(fds, watchInput ? 2 : 1, timeoutMs);
-        if (n < 0) {
-            if (errno == EINTR) {
+        switch (waitForInput(signals, *this, timeoutMs, watchInput)) {
+            case Waited::Nothing:
                 return false;
-            }
-            throw InputClosed("cannot wait for the terminal");
+            case Waited::Input:
+                return true;
+            case Waited::HungUp:
+                throw InputClosed("the terminal has gone away");  // hung up or broken
+            case Waited::Failed:
+                throw InputClosed("cannot wait for the terminal");
         }
-        if (fds[0].revents != 0) {
-            answerSignals();
-        }
-        if (!watchInput || fds[1].revents == 0) {
-            return false;
-        }
-        if ((fds[1].revents & POLLIN) == 0) {
-            throw InputClosed("the terminal has gone away");  // hung up or broken
-        }
-        return true;
+        return false;  // not reached: every outcome is handled above
     }
 
     // Reads what was typed. With `blindWhileSmall`, bytes typed under the

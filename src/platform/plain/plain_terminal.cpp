@@ -1,7 +1,5 @@
 #include "platform/plain/plain_terminal.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,10 +10,12 @@
 #include <deque>
 #include <string_view>
 
-#include "platform/curses/signal_watch.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/plain/pipe_keys.hpp"
 #include "platform/plain/plain_telling.hpp"
+#include "platform/posix/blocking_streams.hpp"
+#include "platform/posix/signal_answers.hpp"
+#include "platform/posix/signal_watch.hpp"
 
 namespace wyrm {
 
@@ -67,12 +67,12 @@ bool writeAll(std::string_view text) {
 
 }  // namespace
 
-struct PlainTerminal::State {
+struct PlainTerminal::State : SignalAnswers {
     SignalWatch signals;
     bool keyboard = isatty(STDIN_FILENO) != 0;  // keys typed on a terminal
     termios shellModes{};
     Modes modes = Modes::Shell;
-    StreamFlags found = streamFlags();
+    BlockingStreams streams;  // taken in the constructor
     bool open = true;
 
     KeyDecoder decoder;  // keys typed one by one
@@ -97,15 +97,6 @@ struct PlainTerminal::State {
         Telling telling = tell(told, last, retelling);
         told = std::move(telling.told);
         say(telling.text);
-    }
-
-    // Streams that block, as the game's reading and writing expect.
-    void takeStreams() const {
-        StreamFlags blocking = found;
-        for (int& flags : blocking) {
-            flags = flags < 0 ? flags : flags & ~O_NONBLOCK;
-        }
-        setStreamFlags(blocking);
     }
 
     void setModes(Modes wanted, bool again = false) {
@@ -140,65 +131,32 @@ struct PlainTerminal::State {
         const Modes wereIn = modes;
         setModes(Modes::Shell);
         modes = wereIn;
-        setStreamFlags(found);
+        streams.giveBack();
     }
 
-    void suspend() {
-        {
-            const TerminalStopsHeld held;
-            giveBack();
-        }
-        SignalWatch::stopSelf();
-        takeStreams();
+    // The signals, as lines of text answer them: the streams' flags and the
+    // terminal's modes are those first found, taken again after a stop.
+    void onResize() override {}  // lines need no size
+    void onContinue() override {
+        streams.takeAgain();
         setModes(modes, true);
     }
-
-    void answerSignals() {
-        std::optional<int> ending;
-        bool interrupted = false;
-        for (int signal : signals.take()) {
-            switch (signal) {
-                case SIGWINCH:
-                    break;  // lines need no size
-                case SIGCONT:
-                    takeStreams();
-                    setModes(modes, true);
-                    break;
-                case SIGTSTP:
-                    suspend();
-                    break;
-                case SIGINT:
-                    interrupted = true;
-                    break;
-                default:
-                    ending = signal;
-                    break;
-            }
-        }
-        if (ending) {
-            throw EndRequested(*ending);
-        }
-        if (interrupted) {
-            throw Interrupted{};
-        }
-    }
+    void beforeStop() override { giveBack(); }
+    void afterStop() override { onContinue(); }
 
     // Waits until input or a signal arrives, or the timeout passes; true
     // when input is readable (or has ended).
     bool wait(int timeoutMs, bool watchInput) {
-        pollfd fds[2] = {{.fd = signals.fd(), .events = POLLIN, .revents = 0},
-                         {.fd = STDIN_FILENO, .events = POLLIN, .revents = 0}};
-        const int n = poll(fds, watchInput ? 2 : 1, timeoutMs);
-        if (n < 0) {
-            if (errno == EINTR) {
+        switch (waitForInput(signals, *this, timeoutMs, watchInput)) {
+            case Waited::Nothing:
                 return false;
-            }
-            throw InputClosed("cannot wait for the input");
+            case Waited::Input:
+            case Waited::HungUp:  // the read that follows finds the end
+                return true;
+            case Waited::Failed:
+                throw InputClosed("cannot wait for the input");
         }
-        if (fds[0].revents != 0) {
-            answerSignals();
-        }
-        return watchInput && fds[1].revents != 0;
+        return false;  // not reached: every outcome is handled above
     }
 
     void readInput() {
@@ -308,10 +266,10 @@ PlainTerminal::PlainTerminal() : state_(std::make_unique<State>()) {
     if (s.keyboard) {
         tcgetattr(STDIN_FILENO, &s.shellModes);
     }
-    s.takeStreams();
+    s.streams.take();
     // Nothing was drawn that a crash must take back: only the modes and the
     // streams' flags go back as they were found.
-    SignalWatch::armCrashRestore("", s.shellModes, s.found);
+    SignalWatch::armCrashRestore("", s.shellModes, s.streams.found());
     s.setModes(Modes::Keys);
 }
 

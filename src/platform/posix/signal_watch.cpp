@@ -1,4 +1,4 @@
-#include "platform/curses/signal_watch.hpp"
+#include "platform/posix/signal_watch.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -250,19 +250,6 @@ void setFlags(int fd, int fdFlags, int statusFlags) {
 
 }  // namespace
 
-StreamFlags streamFlags() {
-    return {fcntl(STDIN_FILENO, F_GETFL), fcntl(STDOUT_FILENO, F_GETFL)};
-}
-
-void setStreamFlags(const StreamFlags& flags) {
-    constexpr std::array kStreams{STDIN_FILENO, STDOUT_FILENO};
-    for (std::size_t i = 0; i < kStreams.size(); ++i) {
-        if (flags[i] >= 0) {
-            fcntl(kStreams[i], F_SETFL, flags[i]);
-        }
-    }
-}
-
 SignalWatch::SignalWatch() {
     if (pipe(gPipe) != 0) {
         throw std::runtime_error(std::string("cannot create a pipe for the signals: ") +
@@ -342,17 +329,6 @@ void SignalWatch::stopSelf() {
     sigaction(SIGTSTP, &stop, &previous);
     std::raise(SIGTSTP);  // stops here until continued (unless nobody could continue us)
     sigaction(SIGTSTP, &previous, nullptr);
-}
-
-TerminalStopsHeld::TerminalStopsHeld() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &stops, &previous_);
-}
-
-TerminalStopsHeld::~TerminalStopsHeld() {
-    sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace wyrm
