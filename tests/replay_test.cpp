@@ -24,6 +24,7 @@
 #include "session/session.hpp"
 #include "state/game.hpp"
 #include "support/scripted_terminal.hpp"
+#include "support/watched_terminal.hpp"
 
 namespace wyrm {
 namespace {
@@ -36,24 +37,6 @@ const std::string kKeys = " Vela\rk1 \rnnn\rsswwli q";
 
 // The watcher's keys that take a replay up to instant speed.
 const std::string kInstant = "++++++";
-
-// A scripted terminal that keeps every frame it shows, and takes "\x03" for
-// the Ctrl-C the real terminal turns into Interrupted.
-class WatchedTerminal : public ScriptedTerminal {
-  public:
-    void present(const Frame& frame) override {
-        ScriptedTerminal::present(frame);
-        frames.push_back(frame);
-    }
-    std::string readKey() override {
-        std::string key = ScriptedTerminal::readKey();
-        if (key == "\x03") {
-            throw Interrupted{};
-        }
-        return key;
-    }
-    std::vector<Frame> frames;
-};
 
 class MemorySink : public RecordingSink {
   public:

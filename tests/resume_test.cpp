@@ -11,29 +11,12 @@
 #include "recording/file/recording_file.hpp"
 #include "recording_file_fixture.hpp"
 #include "session/session.hpp"
-#include "support/scripted_terminal.hpp"
+#include "support/watched_terminal.hpp"
 
 namespace wyrm {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A player's terminal: "\x03" is Ctrl-C, and every frame is kept.
-class Player : public ScriptedTerminal {
-  public:
-    void present(const Frame& frame) override {
-        ScriptedTerminal::present(frame);
-        frames.push_back(frame);
-    }
-    std::string readKey() override {
-        std::string key = ScriptedTerminal::readKey();
-        if (key == "\x03") {
-            throw Interrupted{};
-        }
-        return key;
-    }
-    std::vector<Frame> frames;
-};
 
 struct Played {
     SessionEnd end;
@@ -41,7 +24,7 @@ struct Played {
 };
 
 Played play(const PlayOptions& options, const std::string& keys) {
-    Player player;
+    WatchedTerminal player;
     player.type(keys);
     Session session(options);
     Played played{.end = session.play(player), .frames = {}};

@@ -378,22 +378,26 @@ RecordingFile::Attempt RecordingFile::lockExisting(const NamedFile& named, Descr
     return Attempt::Done;
 }
 
-RecordingFile::Attempt RecordingFile::replaceFile(const NamedFile& named, bool replace,
-                                                  std::string_view header) {
+RecordingFile::Attempt RecordingFile::takeExisting(const NamedFile& named, bool forReading) {
     folder_ = openFolder(named.folder);
     if (!folder_.isOpen()) {
         throw refuse(reason());
     }
     name_ = named.name;
-    Descriptor file = openExisting(folder_, name_, false);
+    Descriptor file = openExisting(folder_, name_, forReading);
     if (!file.isOpen()) {
         if (changedMeanwhile(errno)) {
             return Attempt::LookAgain;
         }
         throw refuse(reason());
     }
+    return lockExisting(named, std::move(file));
+}
+
+RecordingFile::Attempt RecordingFile::replaceFile(const NamedFile& named, bool replace,
+                                                  std::string_view header) {
     // Another game's file is refused as such, forced or not.
-    if (lockExisting(named, std::move(file)) == Attempt::LookAgain) {
+    if (takeExisting(named, false) == Attempt::LookAgain) {
         return Attempt::LookAgain;
     }
     if (!replace) {
@@ -462,19 +466,7 @@ RecordingFile::Attempt RecordingFile::writePipe(const NamedFile& named, std::str
 }
 
 RecordingFile::Attempt RecordingFile::takeToContinue(const NamedFile& named) {
-    folder_ = openFolder(named.folder);
-    if (!folder_.isOpen()) {
-        throw refuse(reason());
-    }
-    name_ = named.name;
-    Descriptor file = openExisting(folder_, name_, true);
-    if (!file.isOpen()) {
-        if (changedMeanwhile(errno)) {
-            return Attempt::LookAgain;
-        }
-        throw refuse(reason());
-    }
-    if (lockExisting(named, std::move(file)) == Attempt::LookAgain) {
+    if (takeExisting(named, true) == Attempt::LookAgain) {
         return Attempt::LookAgain;
     }
     newFileBeside(0600);

@@ -101,6 +101,8 @@ class RecordingFile : public RecordingSink {
     [[nodiscard]] Attempt writePipe(const NamedFile& named, std::string_view header);
     [[nodiscard]] Attempt takeToContinue(const NamedFile& named);
     [[nodiscard]] Attempt lockExisting(const NamedFile& named, Descriptor file);
+    // Opens the existing file the path names in its folder and locks it.
+    [[nodiscard]] Attempt takeExisting(const NamedFile& named, bool forReading);
     void newFileBeside(mode_t mode);
     [[nodiscard]] RecordingUnwritable refuse(const std::string& why) const;
     void removeTemporary();
