@@ -13,7 +13,7 @@ namespace wyrm {
 std::string usageText() {
     return "Usage: wyrmdelve [-h | --help | --version]\n"
            "       wyrmdelve [--plain] [--seed N] [--record FILE [--force]]\n"
-           "       wyrmdelve [--plain] --replay FILE [--verify]\n"
+           "       wyrmdelve [--plain] --replay FILE [--verify | --follow]\n"
            "       wyrmdelve [--plain] --resume FILE\n"
            "\n"
            "Wyrmdelve, a single-player text role-playing game for an 80x25 colour terminal.\n"
@@ -29,6 +29,8 @@ std::string usageText() {
            "                     + and - change the speed, Q stops\n"
            "      --verify       with --replay: no terminal, full speed; exit 0 when the\n"
            "                     game plays out as recorded, 1 (and why) when not\n"
+           "      --follow       with --replay: watch a game as it is played, caught up at\n"
+           "                     full speed, then each key as it is pressed\n"
            "      --resume FILE  go on with the game recorded in FILE where it was left\n"
            "                     (by Q, Ctrl-C or a lost terminal), still recording to it\n"
            "      --plain        tell the game as lines of plain text, for screen readers,\n"
@@ -118,6 +120,9 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         } else if (argument == "--verify") {
             fault = twice(play.verify);
             play.verify = true;
+        } else if (argument == "--follow") {
+            fault = twice(play.follow);
+            play.follow = true;
         } else if (argument == "--plain") {
             fault = twice(play.plain);
             play.plain = true;
@@ -135,6 +140,9 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
     }
     if (play.verify && !play.replayFrom) {
         return Complaint{"--verify goes with --replay"};
+    }
+    if (play.follow && (!play.replayFrom || play.verify)) {
+        return Complaint{"--follow goes with --replay, and not with --verify"};
     }
     if (play.resumeFrom &&
         (play.seed || play.recordTo || play.force || play.replayFrom || play.verify)) {

@@ -6,13 +6,16 @@ namespace wyrm {
 
 namespace {
 
-enum class SessionKind { Play, Watch, Verify, Resume };
+enum class SessionKind { Play, Watch, Follow, Verify, Resume };
 
 SessionKind kindOf(const PlayOptions& options) {
     if (options.resumeFrom) {
         return SessionKind::Resume;
     }
     if (options.replayFrom) {
+        if (options.follow) {
+            return SessionKind::Follow;
+        }
         return options.verify ? SessionKind::Verify : SessionKind::Watch;
     }
     return SessionKind::Play;
@@ -24,6 +27,8 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
             return liveGame(options);
         case SessionKind::Watch:
             return watchedReplay(*options.replayFrom);
+        case SessionKind::Follow:
+            return followedReplay(*options.replayFrom);
         case SessionKind::Verify:
             return verifiedReplay(*options.replayFrom);
         case SessionKind::Resume:
