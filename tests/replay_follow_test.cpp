@@ -146,10 +146,8 @@ Followed follow(const std::string& text, std::size_t ready,
     GrowingSource source(clock, lines, done);
     RecordingReader reader(source);
     Dice dice(DiceSeed{reader.seed()});
-    ReplayTerminal replay(reader, {.atEnd = ReplayEnd::Linger,
-                                   .watcher = &watcher,
-                                   .clock = &clock,
-                                   .follow = true});
+    ReplayTerminal replay(
+        reader, {.atEnd = ReplayEnd::Linger, .watcher = &watcher, .clock = &clock, .follow = true});
     Followed followed{.outcome = playGame(replay, dice), .shown = {}, .waits = source.waits};
     followed.shown = watcher.shown;
     return followed;
@@ -208,10 +206,12 @@ TEST(ReplayFollow, TheWatchersKeysAreAnsweredWhileThePlayerThinks) {
     for (const Case& c : cases) {
         const milliseconds pressed{500'000};
         const Followed followed = follow(text, 13, {{pressed, c.key}}, std::nullopt, true);
-        const auto answer = std::find_if(followed.shown.begin(), followed.shown.end(), [&](auto& s) {
-            return s.at >= pressed && (rowOf(s.frame, kRows - 1).find(c.told) != std::string::npos ||
-                                       rowOf(s.frame, 1).find(c.told) != std::string::npos);
-        });
+        const auto answer =
+            std::find_if(followed.shown.begin(), followed.shown.end(), [&](auto& s) {
+                return s.at >= pressed &&
+                       (rowOf(s.frame, kRows - 1).find(c.told) != std::string::npos ||
+                        rowOf(s.frame, 1).find(c.told) != std::string::npos);
+            });
         ASSERT_NE(answer, followed.shown.end()) << c.told;
         EXPECT_LE(answer->at - pressed, ReplayTerminal::kFollowStep) << c.told;
     }
@@ -221,8 +221,7 @@ TEST(ReplayFollow, WaitingIsInStepsOfTheFileNotATightLoop) {
     // A game left for ten minutes is waited on in steps of kFollowStep at
     // most: the watcher's keys every step, the file woken on in between.
     const std::string text = recorded(kGame);
-    const Followed followed =
-        follow(text, 13, {{milliseconds(600'000), "q"}}, std::nullopt, true);
+    const Followed followed = follow(text, 13, {{milliseconds(600'000), "q"}}, std::nullopt, true);
     EXPECT_LE(followed.waits, 600'000 / ReplayTerminal::kFollowStep.count() + 200);
     EXPECT_GE(followed.waits, 600'000 / ReplayTerminal::kFollowStep.count());
 }

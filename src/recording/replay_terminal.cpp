@@ -78,7 +78,8 @@ void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
         }
         auto step = kFollowStep;
         if (until) {
-            step = std::min(step, std::chrono::ceil<std::chrono::milliseconds>(*until - clock_.now()));
+            step =
+                std::min(step, std::chrono::ceil<std::chrono::milliseconds>(*until - clock_.now()));
         }
         events_.awaitMore(step);
         advance();

@@ -6,9 +6,12 @@ namespace wyrm {
 
 namespace {
 
-enum class SessionKind { Play, Watch, Follow, Verify, Resume };
+enum class SessionKind { Play, Watch, Follow, Verify, Resume, Lobby };
 
 SessionKind kindOf(const PlayOptions& options) {
+    if (options.lobbyDir) {
+        return SessionKind::Lobby;
+    }
     if (options.resumeFrom) {
         return SessionKind::Resume;
     }
@@ -33,6 +36,8 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
             return verifiedReplay(*options.replayFrom);
         case SessionKind::Resume:
             return resumedGame(*options.resumeFrom);
+        case SessionKind::Lobby:
+            return lobby(*options.lobbyDir, options.player.value_or(""));
     }
     return liveGame(options);
 }
