@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,8 +66,7 @@ class GrowingSource : public ByteSource {
         if (next_ < lines_.size() && lines_[next_].first <= clock_.elapsed) {
             const std::string& line = lines_[next_++].second;
             EXPECT_LE(line.size(), room);
-            std::memcpy(into, line.data(), line.size());
-            return line.size();
+            return line.copy(into, room);
         }
         return 0;
     }
