@@ -73,7 +73,7 @@ class GrowingSource : public ByteSource {
     [[nodiscard]] bool mayGrow() const override {
         return next_ < lines_.size() || !done_ || clock_.elapsed < *done_;
     }
-    void awaitMore(milliseconds limit) override {
+    void awaitMore(milliseconds limit, std::span<const int> /*wakeOn*/) override {
         ++waits;
         auto until = clock_.elapsed + limit;
         if (next_ < lines_.size()) {
@@ -303,7 +303,7 @@ TEST_F(FollowedFileTest, WhileTheLockIsHeldTheEndIsOnlyNothingYet) {
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
-    source.awaitMore(milliseconds(300));
+    source.awaitMore(milliseconds(300), {});
     const auto slept = std::chrono::steady_clock::now() - start;
     rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
@@ -319,7 +319,7 @@ TEST_F(FollowedFileTest, WhileTheLockIsHeldTheEndIsOnlyNothingYet) {
         ASSERT_EQ(::write(writer, "second\n", 7), 7);
     });
     const auto waited = std::chrono::steady_clock::now();
-    source.awaitMore(milliseconds(10'000));
+    source.awaitMore(milliseconds(10'000), {});
     EXPECT_LT(std::chrono::steady_clock::now() - waited, milliseconds(5000));
     later.join();
     EXPECT_EQ(drained(source), "second\n");
@@ -329,6 +329,29 @@ TEST_F(FollowedFileTest, WhileTheLockIsHeldTheEndIsOnlyNothingYet) {
     ::close(writer);
     EXPECT_EQ(drained(source), "last\n");
     EXPECT_FALSE(source.mayGrow());
+}
+
+TEST_F(FollowedFileTest, TheWatchersKeysWakeTheWaitAtOnce) {
+    const int writer = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    FollowedFile source(path_);
+    (void)drained(source);
+    int keys[2];
+    ASSERT_EQ(::pipe(keys), 0);
+    std::thread typed([&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        ASSERT_EQ(::write(keys[1], "q", 1), 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int wakeOn[] = {keys[0]};
+    source.awaitMore(milliseconds(10'000), wakeOn);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000));
+    typed.join();
+    EXPECT_TRUE(source.mayGrow()) << "a key is no change of the file";
+    ::close(keys[0]);
+    ::close(keys[1]);
+    ::close(writer);
 }
 
 TEST_F(FollowedFileTest, TheWatcherNeverHoldsUpTheGame) {

@@ -74,7 +74,7 @@ RecordingReader::RecordingReader(ByteSource& source) : source_(source), buffer_(
     while (end_ < magic.size() && !sourceDone_) {
         const std::size_t n = source_.readSome(buffer_.data() + end_, buffer_.size() - end_);
         if (n == 0 && source_.mayGrow()) {
-            source_.awaitMore(kHeaderWait);
+            source_.awaitMore(kHeaderWait, {});
             continue;
         }
         sourceDone_ = n == 0;
@@ -161,7 +161,7 @@ std::optional<std::string_view> RecordingReader::headerLine() {
     auto line = nextLine();
     while (!line && waiting_) {
         waiting_ = false;
-        source_.awaitMore(kHeaderWait);
+        source_.awaitMore(kHeaderWait, {});
         line = nextLine();
     }
     waiting_ = false;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,13 @@ class ByteSource {
     // A source that follows a file still being written: while this holds,
     // a 0 from readSome means "nothing yet", not the end.
     [[nodiscard]] virtual bool mayGrow() const { return false; }
-    // Waits until more bytes may have come, at most `limit` (a source that
-    // may grow); any other returns at once.
-    virtual void awaitMore(std::chrono::milliseconds limit) { (void)limit; }
+    // Waits until more bytes may have come, at most `limit`, or until one
+    // of `wakeOn` is readable (a source that may grow); any other returns at
+    // once.
+    virtual void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) {
+        (void)limit;
+        (void)wakeOn;
+    }
 };
 
 // A recording held as text.
@@ -64,7 +69,9 @@ class RecordingReader {
     // be asked again, after awaitMore.
     [[nodiscard]] std::optional<RecordedEvent> next();
     [[nodiscard]] bool waiting() const { return waiting_; }
-    void awaitMore(std::chrono::milliseconds limit) { source_.awaitMore(limit); }
+    void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn = {}) {
+        source_.awaitMore(limit, wakeOn);
+    }
 
     // After the events: the final screen's checksum, none for a recording
     // cut short, and where the end line begins (or the file ends).

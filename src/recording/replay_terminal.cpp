@@ -60,6 +60,8 @@ void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
         caughtUp_ = true;
         showWatcher();
     }
+    const std::vector<int> wakeOn =
+        plan_.watcher != nullptr ? plan_.watcher->wakeHandles() : std::vector<int>{};
     while (!upcoming_ && events_.waiting()) {
         if (until && clock_.now() >= *until) {
             return;
@@ -76,12 +78,12 @@ void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
                 continue;
             }
         }
-        auto step = kFollowStep;
+        auto step = wakeOn.empty() ? kFollowStep : kQuietFollowStep;
         if (until) {
             step =
                 std::min(step, std::chrono::ceil<std::chrono::milliseconds>(*until - clock_.now()));
         }
-        events_.awaitMore(step);
+        events_.awaitMore(step, wakeOn);
         advance();
     }
     // The gap before an event that came live has passed already.

@@ -65,8 +65,11 @@ class ReplayTerminal : public Terminal {
   public:
     static constexpr std::chrono::milliseconds kLongestWait{5000};
     // The longest a followed recording is waited on before the watcher's
-    // keys are looked at again.
+    // keys are looked at again, for a watcher's terminal that cannot wake
+    // the wait itself (no wakeHandles); one that can is heard at once, and
+    // looked at every kQuietFollowStep all the same.
     static constexpr std::chrono::milliseconds kFollowStep{50};
+    static constexpr std::chrono::milliseconds kQuietFollowStep{1000};
 
     ReplayTerminal(RecordingReader& events, ReplayPlan plan);
 

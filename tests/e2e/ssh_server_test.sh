@@ -22,7 +22,9 @@ wt() { tmux -L "$WATCH_SOCKET" -f "$WORK/tmux.conf" "$@"; }
 stop_all() {
     wt kill-server 2>/dev/null || true
     [ -n "$SSHD_PID" ] && kill "$SSHD_PID" 2>/dev/null || true
-    # The players' sessions end with the server's.
+    # The players' sessions end with their connections; any left of the
+    # user made for this test only are ended before the user goes.
+    for _ in $(seq 50); do pgrep -u "$USER_NAME" >/dev/null 2>&1 || break; sleep 0.1; done
     pkill -u "$USER_NAME" 2>/dev/null || true
     id "$USER_NAME" >/dev/null 2>&1 && userdel "$USER_NAME" 2>/dev/null || true
     [ -n "$MADE_RUN_DIR" ] && rmdir /run/sshd 2>/dev/null || true

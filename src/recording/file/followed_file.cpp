@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "recording/file/file_lock.hpp"
 
@@ -58,12 +59,18 @@ std::size_t FollowedFile::readSome(char* into, std::size_t room) {
     return bytes_.readSome(into, room);
 }
 
-void FollowedFile::awaitMore(std::chrono::milliseconds limit) {
+void FollowedFile::awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) {
     if (!growing_) {
         return;
     }
-    pollfd changed{.fd = changes_.get(), .events = POLLIN, .revents = 0};
-    if (::poll(&changed, 1, static_cast<int>(limit.count())) > 0) {
+    std::vector<pollfd> waited{{.fd = changes_.get(), .events = POLLIN, .revents = 0}};
+    for (const int fd : wakeOn) {
+        waited.push_back({.fd = fd, .events = POLLIN, .revents = 0});
+    }
+    // A signal ends the wait too (poll is never restarted).
+    const pollfd& changed = waited.front();
+    if (::poll(waited.data(), waited.size(), static_cast<int>(limit.count())) > 0 &&
+        changed.revents != 0) {
         // What changed does not matter: the file is read again.
         alignas(inotify_event) char events[4096];
         while (::read(changes_.get(), events, sizeof events) > 0) {

@@ -22,7 +22,7 @@ class FollowedFile : public ByteSource {
 
     std::size_t readSome(char* into, std::size_t room) override;
     [[nodiscard]] bool mayGrow() const override { return growing_; }
-    void awaitMore(std::chrono::milliseconds limit) override;
+    void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) override;
 
   private:
     Descriptor file_;     // the file, for looking at its lock
