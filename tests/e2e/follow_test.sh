@@ -56,7 +56,7 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 before=$(ticks "$pid")
 sleep 2
 after=$(ticks "$pid")
-[ $((after - before)) -le 10 ] || fail "the waiting watcher used $((after - before)) ticks in 2 s"
+[ $((after - before)) -le 3 ] || fail "the waiting watcher used $((after - before)) ticks in 2 s"
 
 # Q stops the watching: the watcher's farewell, and the player's game goes on.
 wt send-keys q
