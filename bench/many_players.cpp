@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,52 @@ void answerScreens(std::vector<Player>& players) {
     }
 }
 
+// With WYRMDELVE_BENCH_SERVER set to the pid of the sshd that serves the
+// players, the server's side is measured: every process under it (each
+// connection's sshd processes and the player's game), not the ssh clients
+// on the bench's terminals, which would run on the players' machines.
+std::optional<pid_t> serverPid() {
+    const char* text = std::getenv("WYRMDELVE_BENCH_SERVER");
+    if (text == nullptr || *text == '\0') {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::atol(text));
+}
+
+std::vector<pid_t> descendantsOf(pid_t root) {
+    std::map<pid_t, std::vector<pid_t>> children;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        std::getline(in, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        children[parent].push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    std::vector<pid_t> found;
+    std::vector<pid_t> todo{root};
+    while (!todo.empty()) {
+        const pid_t next = todo.back();
+        todo.pop_back();
+        for (const pid_t child : children[next]) {
+            found.push_back(child);
+            todo.push_back(child);
+        }
+    }
+    return found;
+}
+
 std::vector<pid_t> pidsOf(const std::vector<Player>& players) {
     std::vector<pid_t> pids;
     pids.reserve(players.size());
@@ -194,7 +242,8 @@ Result run(const std::string& game, const std::string& home, int count) {
     const long long kernelBefore = kernelMemoryKiB();
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
-        players.emplace_back(PtySession::exec({game}, {"HOME=" + home}));
+        players.emplace_back(PtySession::exec(
+            {game}, {"HOME=" + home, "WYRMDELVE_BENCH_PLAYER=" + std::to_string(i)}));
         if (i % 16 == 15) {
             pump(players, 0ms);
             answerScreens(players);
@@ -224,21 +273,27 @@ Result run(const std::string& game, const std::string& home, int count) {
     }
 
     const std::vector<pid_t> pids = pidsOf(players);
-    result.atTown = bench::sessionsUsage(pids, true);
+    const auto server = serverPid();
+    const std::vector<pid_t> serverSide = server ? descendantsOf(*server) : std::vector<pid_t>{};
+    const auto usage = [&](bool withMemory) {
+        return server ? bench::usageOf(serverSide, withMemory)
+                      : bench::sessionsUsage(pids, withMemory);
+    };
+    result.atTown = usage(true);
     result.kernelPerGameKiB =
         std::max(0.0, static_cast<double>(kernelMemoryKiB() - kernelBefore) / result.reachedTown);
-    const bench::Usage idleStart = bench::sessionsUsage(pids, false);
+    const bench::Usage idleStart = usage(false);
     const auto idleFrom = Clock::now();
     while (Clock::now() - idleFrom < kIdle) {
         pump(players, 100ms);
     }
-    const bench::Usage idleEnd = bench::sessionsUsage(pids, false);
+    const bench::Usage idleEnd = usage(false);
     const double idleSeconds = seconds(Clock::now() - idleFrom);
     result.idleCpuPercent = 100.0 * (idleEnd.cpuSeconds - idleStart.cpuSeconds) / idleSeconds;
     result.idleWakeups = static_cast<double>(idleEnd.switches - idleStart.switches) / idleSeconds;
 
     // One move in each, all at once: N from the Town Square to the North Square.
-    const bench::Usage moveStart = bench::sessionsUsage(pids, false);
+    const bench::Usage moveStart = usage(false);
     const auto sent = Clock::now();
     for (Player& p : players) {
         if (p.arrived) {
@@ -262,7 +317,7 @@ Result run(const std::string& game, const std::string& home, int count) {
             }
         }
     }
-    const bench::Usage moveEnd = bench::sessionsUsage(pids, false);
+    const bench::Usage moveEnd = usage(false);
     std::vector<double> answers;
     for (const Player& p : players) {
         if (p.moved) {
@@ -348,7 +403,8 @@ std::string estimate(const Result& r) {
            text(", file descriptors %.0f", byTerminals) + " (one pseudo-terminal per player of " +
            std::to_string(ptyMax) + " in kernel.pty.max, " + text("%.0f", fdsPerPlayer) +
            " descriptors per player). Measured with " + std::to_string(r.reachedTown) +
-           " games; the server's own processes (sshd) are not counted.";
+           (serverPid() ? " players over SSH; sshd's own processes for each are counted."
+                        : " games; the server's own processes (sshd) are not counted.");
 }
 
 }  // namespace

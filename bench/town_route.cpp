@@ -6,6 +6,10 @@
 namespace bench {
 
 std::optional<std::string> TownRoute::answer(const VtScreen& screen) {
+    // A player on a server comes to the lobby first: a new game.
+    if (screen.contains(" (N,C,W,R,L)")) {
+        return "N";
+    }
     if (!named_ && screen.contains("Enter your name adventurer:")) {
         named_ = true;
         return "Bench\r";

@@ -91,6 +91,12 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         {{"--seed", "1", "--plain", "--record", "game.rec"},
          {.seed = 1, .recordTo = "game.rec", .plain = true}},
         {{"--replay", "game.rec", "--plain"}, {.replayFrom = "game.rec", .plain = true}},
+        {{"--replay", "game.rec", "--follow"}, {.replayFrom = "game.rec", .follow = true}},
+        {{"--lobby", "/srv/wyrm", "--player", "Ada_Lovelace-2"},
+         {.lobbyDir = "/srv/wyrm", .player = "Ada_Lovelace-2"}},
+        {{"--player=x", "--plain", "--lobby=d"}, {.plain = true, .lobbyDir = "d", .player = "x"}},
+        {{"--lobby", "d", "--player", std::string_view("abcdefghijklmnopqrstuvwxyz012345")},
+         {.lobbyDir = "d", .player = "abcdefghijklmnopqrstuvwxyz012345"}},
     };
     for (const Case& c : cases) {
         const CommandLineOutcome outcome = readCommandLine(c.arguments);
@@ -103,6 +109,59 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         EXPECT_EQ(outcome.play.verify, c.play.verify) << shown;
         EXPECT_EQ(outcome.play.resumeFrom, c.play.resumeFrom) << shown;
         EXPECT_EQ(outcome.play.plain, c.play.plain) << shown;
+        EXPECT_EQ(outcome.play.follow, c.play.follow) << shown;
+        EXPECT_EQ(outcome.play.lobbyDir, c.play.lobbyDir) << shown;
+        EXPECT_EQ(outcome.play.player, c.play.player) << shown;
+    }
+}
+
+TEST(CommandLine, APlayersNameThatCouldReachOutsideTheLobbyIsRefused) {
+    const std::string rule = "the player's name must be 1 to 32 letters, digits, - and _, not '";
+    struct Case {
+        std::string_view name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"../root", "../root"},
+        {"..", ".."},
+        {"a/b", "a/b"},
+        {".hidden", ".hidden"},
+        {"ann bob", "ann bob"},
+        {"ann;ls", "ann;ls"},
+        {"$(id)", "$(id)"},
+        {"caf\xc3\xa9", "caf\\xc3\\xa9"},
+        {"abcdefghijklmnopqrstuvwxyz0123456", "abcdefghijklmnopqrstuvwxyz0123456"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> arguments{"--lobby", "/srv/wyrm", "--player", c.name};
+        const CommandLineOutcome outcome = readCommandLine(arguments);
+        if (c.name.empty()) {
+            EXPECT_EQ(outcome.text, "wyrmdelve: --player needs a value\n");
+            continue;
+        }
+        EXPECT_EQ(outcome.status, 2) << c.shown;
+        EXPECT_EQ(outcome.text, "wyrmdelve: " + rule + c.shown + "'\n") << c.shown;
+    }
+    struct Pairing {
+        std::vector<std::string_view> arguments;
+        std::string complaint;
+    };
+    const Pairing pairings[] = {
+        {{"--lobby", "d"}, "--lobby and --player go together"},
+        {{"--player", "ann"}, "--lobby and --player go together"},
+        {{"--lobby", "d", "--player", "ann", "--seed", "1"},
+         "--lobby takes no option but --player and --plain"},
+        {{"--lobby", "d", "--player", "ann", "--replay", "f"},
+         "--lobby takes no option but --player and --plain"},
+        {{"--follow"}, "--follow goes with --replay, and not with --verify"},
+        {{"--replay", "f", "--verify", "--follow"},
+         "--follow goes with --replay, and not with --verify"},
+    };
+    for (const Pairing& p : pairings) {
+        const CommandLineOutcome outcome = readCommandLine(p.arguments);
+        EXPECT_EQ(outcome.status, 2) << p.complaint;
+        EXPECT_EQ(outcome.text, "wyrmdelve: " + p.complaint + "\n");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/frame.hpp"
 
@@ -73,6 +74,12 @@ class Terminal {
         pause(limit);
         return std::nullopt;
     }
+
+    // Descriptors that become readable when a key or a signal may have come,
+    // for a replay that sleeps on something else meanwhile (a recording still
+    // being written) and must still hear its watcher at once. None for a
+    // backend without them: such a replay looks for keys every so often.
+    [[nodiscard]] virtual std::vector<int> wakeHandles() const { return {}; }
 };
 
 }  // namespace wyrm

@@ -16,6 +16,9 @@ constexpr std::size_t kLongestVersion = 40;
 // under a hundred bytes): a longer one is refused rather than gathered.
 constexpr std::size_t kLongestLine = 256;
 constexpr std::size_t kChunk = 1U << 16U;
+// How long the header of a file still being written is waited for at a
+// time: a recording writes it whole when it starts, so this is seldom.
+constexpr std::chrono::milliseconds kHeaderWait{50};
 
 std::vector<std::string_view> wordsOf(std::string_view line) {
     std::vector<std::string_view> words;
@@ -70,13 +73,17 @@ RecordingReader::RecordingReader(ByteSource& source) : source_(source), buffer_(
     const std::string magic = std::string(kRecordingMagic) + " ";
     while (end_ < magic.size() && !sourceDone_) {
         const std::size_t n = source_.readSome(buffer_.data() + end_, buffer_.size() - end_);
+        if (n == 0 && source_.mayGrow()) {
+            source_.awaitMore(kHeaderWait, {});
+            continue;
+        }
         sourceDone_ = n == 0;
         end_ += n;
     }
     if (!std::string_view(buffer_.data(), end_).starts_with(magic)) {
         throw BadRecording("this is not a wyrmdelve recording");
     }
-    const auto first = nextLine();
+    const auto first = headerLine();
     const std::string_view formatWord = first->substr(magic.size());
     const auto format = wholeNumber<int>(formatWord);
     if (!format || *format < kOldestRecordingFormat || *format > kRecordingFormat) {
@@ -140,13 +147,29 @@ std::optional<std::string_view> RecordingReader::nextLine() {
         end_ -= begin_;
         begin_ = 0;
         const std::size_t n = source_.readSome(buffer_.data() + end_, buffer_.size() - end_);
+        if (n == 0 && source_.mayGrow()) {
+            // The line is still to be written; what there is of it stays.
+            waiting_ = true;
+            return std::nullopt;
+        }
         sourceDone_ = n == 0;
         end_ += n;
     }
 }
 
+std::optional<std::string_view> RecordingReader::headerLine() {
+    auto line = nextLine();
+    while (!line && waiting_) {
+        waiting_ = false;
+        source_.awaitMore(kHeaderWait, {});
+        line = nextLine();
+    }
+    waiting_ = false;
+    return line;
+}
+
 std::string_view RecordingReader::headerValue(std::string_view name) {
-    const auto line = nextLine();
+    const auto line = headerLine();
     if (!line) {
         throw BadRecording("the recording ends inside its header");
     }
@@ -158,10 +181,14 @@ std::string_view RecordingReader::headerValue(std::string_view name) {
 }
 
 std::optional<RecordedEvent> RecordingReader::next() {
+    waiting_ = false;
     if (over_) {
         return std::nullopt;
     }
     const auto line = nextLine();
+    if (!line && waiting_) {
+        return std::nullopt;
+    }
     if (!line) {
         over_ = true;
         endOffset_ = consumed_;
@@ -176,9 +203,11 @@ std::optional<RecordedEvent> RecordingReader::next() {
         over_ = true;
         finalScreen_ = *screen;
         endOffset_ = lineStart_;
+        // A file still being written is not waited on past its end line.
         if (nextLine()) {
             fail("follows the end line");
         }
+        waiting_ = false;
         return std::nullopt;
     }
     const auto* kind = std::find_if(std::begin(kEventWords), std::end(kEventWords),

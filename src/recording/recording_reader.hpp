@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,16 @@ class ByteSource {
     // Reads up to `room` bytes into `into`; 0 at the end. Throws
     // UnreadableRecording (one line) when the source cannot be read.
     virtual std::size_t readSome(char* into, std::size_t room) = 0;
+    // A source that follows a file still being written: while this holds,
+    // a 0 from readSome means "nothing yet", not the end.
+    [[nodiscard]] virtual bool mayGrow() const { return false; }
+    // Waits until more bytes may have come, at most `limit`, or until one
+    // of `wakeOn` is readable (a source that may grow); any other returns at
+    // once.
+    virtual void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) {
+        (void)limit;
+        (void)wakeOn;
+    }
 };
 
 // A recording held as text.
@@ -52,7 +64,14 @@ class RecordingReader {
 
     // The next event, or nothing once the events are over: then the end
     // line (if the recording has one) has been read and checked too.
+    // From a source that may grow, nothing can also mean that the next
+    // line has not been written yet: then waiting() holds, and next() may
+    // be asked again, after awaitMore.
     [[nodiscard]] std::optional<RecordedEvent> next();
+    [[nodiscard]] bool waiting() const { return waiting_; }
+    void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn = {}) {
+        source_.awaitMore(limit, wakeOn);
+    }
 
     // After the events: the final screen's checksum, none for a recording
     // cut short, and where the end line begins (or the file ends).
@@ -64,6 +83,8 @@ class RecordingReader {
   private:
     // The next line without its line feed; nothing at the end of the source.
     std::optional<std::string_view> nextLine();
+    // A line of the header, waited for if it is still being written.
+    std::optional<std::string_view> headerLine();
     std::string_view headerValue(std::string_view name);
     [[noreturn]] void fail(const std::string& what) const;
 
@@ -74,6 +95,7 @@ class RecordingReader {
     std::uint64_t consumed_ = 0;  // bytes of the lines read so far
     std::uint64_t lineStart_ = 0;
     bool sourceDone_ = false;
+    bool waiting_ = false;  // the last line asked for has not come yet
     std::size_t lineNumber_ = 0;
 
     int format_ = 0;

@@ -34,12 +34,60 @@ ReplayTerminal::ReplayTerminal(RecordingReader& events, ReplayPlan plan)
     : events_(events),
       plan_(std::move(plan)),
       clock_(plan_.clock != nullptr ? *plan_.clock : steady_),
-      since_(clock_.now()) {
+      since_(clock_.now()),
+      speed_(plan_.follow ? kInstant : 0) {
     advance();
 }
 
 void ReplayTerminal::advance() {
     upcoming_ = events_.next();
+}
+
+void ReplayTerminal::awaitUpcoming(std::optional<TimePoint> until) {
+    if (upcoming_ || !events_.waiting()) {
+        return;
+    }
+    try {
+        awaitSteered(until);
+    } catch (const Interrupted&) {
+        mark_ = Mark::Done;
+        throw;
+    }
+}
+
+void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
+    if (plan_.watcher != nullptr && !caughtUp_) {
+        caughtUp_ = true;
+        showWatcher();
+    }
+    const std::vector<int> wakeOn =
+        plan_.watcher != nullptr ? plan_.watcher->wakeHandles() : std::vector<int>{};
+    while (!upcoming_ && events_.waiting()) {
+        if (until && clock_.now() >= *until) {
+            return;
+        }
+        if (plan_.watcher != nullptr) {
+            // Paused, the watcher waits for a key alone; the recording
+            // goes on meanwhile and is caught up afterwards.
+            if (paused_) {
+                steer(plan_.watcher->readKey(), since_);
+                continue;
+            }
+            if (auto key = plan_.watcher->readKeyWithin(std::chrono::milliseconds(0))) {
+                steer(*key, since_);
+                continue;
+            }
+        }
+        auto step = wakeOn.empty() ? kFollowStep : kQuietFollowStep;
+        if (until) {
+            step =
+                std::min(step, std::chrono::ceil<std::chrono::milliseconds>(*until - clock_.now()));
+        }
+        events_.awaitMore(step, wakeOn);
+        advance();
+    }
+    // The gap before an event that came live has passed already.
+    since_ = clock_.now();
 }
 
 void ReplayTerminal::present(const Frame& frame) {
@@ -71,8 +119,10 @@ std::string ReplayTerminal::readKey() {
 }
 
 void ReplayTerminal::pause(std::chrono::milliseconds duration) {
+    const auto began = clock_.now();
     if (live_ == nullptr) {
-        takeBreaks();
+        // A followed game's animation is not shown faster than it played.
+        takeBreaks(began + std::chrono::duration_cast<TimePoint::duration>(duration));
         if (atStop()) {
             goLive();
         }
@@ -87,7 +137,7 @@ void ReplayTerminal::pause(std::chrono::milliseconds duration) {
         handOn();
     }
     if (plan_.watcher != nullptr) {
-        auto from = clock_.now();
+        auto from = began;
         pace(from, duration);
     }
 }
@@ -108,7 +158,8 @@ std::string ReplayTerminal::whereItStands() const {
            "', line " + std::to_string(lastKey_->line) + ")";
 }
 
-void ReplayTerminal::takeBreaks() {
+void ReplayTerminal::takeBreaks(std::optional<TimePoint> until) {
+    awaitUpcoming(until);
     while (upcoming_ && upcoming_->kind == RecordedKind::Resumed) {
         if (!checks(*upcoming_)) {
             diverged(*upcoming_);
@@ -116,6 +167,7 @@ void ReplayTerminal::takeBreaks() {
         ++eventsPlayed_;
         lastTaken_ = upcoming_;
         advance();
+        awaitUpcoming(until);
         // A game picked up again after days plays on at once, with the
         // place marked for the watcher until its next key.
         since_ = clock_.now();
@@ -270,7 +322,13 @@ void ReplayTerminal::showWatcher() {
     std::string status = "replay ";
     switch (mark_) {
         case Mark::None:
-            status += paused_ ? "paused" : speedText(speed_);
+            if (paused_) {
+                status += "paused";
+            } else if (plan_.follow && caughtUp_ && speed_ == kInstant) {
+                status += "live";
+            } else {
+                status += speedText(speed_);
+            }
             break;
         case Mark::Resumed:
             status += speedText(speed_) + ", the game was resumed here";

@@ -35,6 +35,9 @@ struct ReplayPlan {
     Terminal* watcher = nullptr;
     // The watcher's time; the steady clock when none is given.
     const ReplayClock* clock = nullptr;
+    // The recording is still being written (a reader that may wait): what
+    // is there plays at full speed, then each event as it comes.
+    bool follow = false;
     // HandOver: the events played before the player takes over (all of
     // them when not given), and the player's terminal, asked for once, with
     // the screen the player will see first.
@@ -52,9 +55,21 @@ struct ReplayPlan {
 // as kLongestWait. The bottom row, which the game never uses, tells the
 // watcher the replay's state. Without a watcher the replay runs at full
 // speed and shows nothing.
+//
+// Following a recording still being written, the replay catches up at full
+// speed and then waits for each event as the player makes it, answering
+// the watcher's keys all the while (the reader's waits are short); the
+// state row then says "live". An animation is not shown faster than it is
+// played, so that a Ctrl-C made during it is met at its frame.
 class ReplayTerminal : public Terminal {
   public:
     static constexpr std::chrono::milliseconds kLongestWait{5000};
+    // The longest a followed recording is waited on before the watcher's
+    // keys are looked at again, for a watcher's terminal that cannot wake
+    // the wait itself (no wakeHandles); one that can is heard at once, and
+    // looked at every kQuietFollowStep all the same.
+    static constexpr std::chrono::milliseconds kFollowStep{50};
+    static constexpr std::chrono::milliseconds kQuietFollowStep{1000};
 
     ReplayTerminal(RecordingReader& events, ReplayPlan plan);
 
@@ -79,8 +94,12 @@ class ReplayTerminal : public Terminal {
     enum class Mark { None, Resumed, Over, Done };
 
     void advance();
+    // Waits for the next event of a recording still being written, until
+    // it comes, the recording ends, or `until` (when given) passes.
+    void awaitUpcoming(std::optional<TimePoint> until);
+    void awaitSteered(std::optional<TimePoint> until);
     // Takes the resumed lines recorded at this wait.
-    void takeBreaks();
+    void takeBreaks(std::optional<TimePoint> until = std::nullopt);
     [[nodiscard]] bool atStop() const;
     void goLive();
     [[nodiscard]] bool checks(const RecordedEvent& event) const;
@@ -112,6 +131,7 @@ class ReplayTerminal : public Terminal {
     int speed_ = 0;               // doublings of the recorded pace, from kSlowest up
     unsigned unwaitedSteps_ = 0;  // steps that had no time to wait
     bool paused_ = false;
+    bool caughtUp_ = false;  // a followed recording has been played up to its last line
     TimePoint pausedAt_;
     Mark mark_ = Mark::None;
 };

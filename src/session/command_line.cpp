@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "session/player_name.hpp"
 #include "version.hpp"
 
 namespace wyrm {
@@ -13,8 +14,9 @@ namespace wyrm {
 std::string usageText() {
     return "Usage: wyrmdelve [-h | --help | --version]\n"
            "       wyrmdelve [--plain] [--seed N] [--record FILE [--force]]\n"
-           "       wyrmdelve [--plain] --replay FILE [--verify]\n"
+           "       wyrmdelve [--plain] --replay FILE [--verify | --follow]\n"
            "       wyrmdelve [--plain] --resume FILE\n"
+           "       wyrmdelve [--plain] --lobby DIR --player NAME\n"
            "\n"
            "Wyrmdelve, a single-player text role-playing game for an 80x25 colour terminal.\n"
            "Without an option the game starts; Q quits in the town, the dungeon or a fight.\n"
@@ -29,11 +31,18 @@ std::string usageText() {
            "                     + and - change the speed, Q stops\n"
            "      --verify       with --replay: no terminal, full speed; exit 0 when the\n"
            "                     game plays out as recorded, 1 (and why) when not\n"
+           "      --follow       with --replay: watch a game as it is played, caught up at\n"
+           "                     full speed, then each key as it is pressed\n"
            "      --resume FILE  go on with the game recorded in FILE where it was left\n"
            "                     (by Q, Ctrl-C or a lost terminal), still recording to it\n"
            "      --plain        tell the game as lines of plain text, for screen readers,\n"
            "                     braille lines, serial consoles, pipes and scripts: from a\n"
            "                     pipe each character is a key; Ctrl-L tells it all again\n"
+           "      --lobby DIR    the menu a server runs for a player logged in over SSH:\n"
+           "                     new game, continue, watch others, replay; the games are\n"
+           "                     kept under DIR/players/NAME\n"
+           "      --player NAME  with --lobby: the player, as the server names them\n"
+           "                     (letters, digits, - and _, at most 32)\n"
            "\n"
            "See wyrmdelve(6) for the keys and the goal of the game.\n";
 }
@@ -77,8 +86,8 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         const std::string_view argument = arguments[i];
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const bool takesValue =
-            name == "--seed" || name == "--record" || name == "--replay" || name == "--resume";
+        const bool takesValue = name == "--seed" || name == "--record" || name == "--replay" ||
+                                name == "--resume" || name == "--lobby" || name == "--player";
         std::optional<std::string_view> value;
         if (takesValue && equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
@@ -112,12 +121,21 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         } else if (name == "--resume") {
             fault = twice(play.resumeFrom.has_value());
             play.resumeFrom = std::string(*value);
+        } else if (name == "--lobby") {
+            fault = twice(play.lobbyDir.has_value());
+            play.lobbyDir = std::string(*value);
+        } else if (name == "--player") {
+            fault = twice(play.player.has_value());
+            play.player = std::string(*value);
         } else if (argument == "--force") {
             fault = twice(play.force);
             play.force = true;
         } else if (argument == "--verify") {
             fault = twice(play.verify);
             play.verify = true;
+        } else if (argument == "--follow") {
+            fault = twice(play.follow);
+            play.follow = true;
         } else if (argument == "--plain") {
             fault = twice(play.plain);
             play.plain = true;
@@ -130,11 +148,27 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
             return Complaint{*fault};
         }
     }
+    if (play.lobbyDir || play.player) {
+        if (!play.lobbyDir || !play.player) {
+            return Complaint{"--lobby and --player go together"};
+        }
+        if (play.seed || play.recordTo || play.force || play.replayFrom || play.verify ||
+            play.follow || play.resumeFrom) {
+            return Complaint{"--lobby takes no option but --player and --plain"};
+        }
+        if (!acceptablePlayerName(*play.player)) {
+            return Complaint{"the player's name must be 1 to 32 letters, digits, - and _, not '" +
+                             shownSafely(*play.player) + "'"};
+        }
+    }
     if (play.force && !play.recordTo) {
         return Complaint{"--force goes with --record"};
     }
     if (play.verify && !play.replayFrom) {
         return Complaint{"--verify goes with --replay"};
+    }
+    if (play.follow && (!play.replayFrom || play.verify)) {
+        return Complaint{"--follow goes with --replay, and not with --verify"};
     }
     if (play.resumeFrom &&
         (play.seed || play.recordTo || play.force || play.replayFrom || play.verify)) {

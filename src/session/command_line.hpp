@@ -23,8 +23,11 @@ struct PlayOptions {
     bool force = false;                       // --force: an existing FILE is replaced
     std::optional<std::string> replayFrom{};  // --replay FILE
     bool verify = false;                      // --verify: replay headless and check it
+    bool follow = false;                      // --follow: watch a game as it is recorded
     std::optional<std::string> resumeFrom{};  // --resume FILE: go on with a game put down
     bool plain = false;                       // --plain: the game told as lines of plain text
+    std::optional<std::string> lobbyDir{};    // --lobby DIR: a server's menu for a player
+    std::optional<std::string> player{};      // --player NAME: who, from the server's configuration
 };
 
 struct CommandLineOutcome {

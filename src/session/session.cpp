@@ -6,13 +6,19 @@ namespace wyrm {
 
 namespace {
 
-enum class SessionKind { Play, Watch, Verify, Resume };
+enum class SessionKind { Play, Watch, Follow, Verify, Resume, Lobby };
 
 SessionKind kindOf(const PlayOptions& options) {
+    if (options.lobbyDir) {
+        return SessionKind::Lobby;
+    }
     if (options.resumeFrom) {
         return SessionKind::Resume;
     }
     if (options.replayFrom) {
+        if (options.follow) {
+            return SessionKind::Follow;
+        }
         return options.verify ? SessionKind::Verify : SessionKind::Watch;
     }
     return SessionKind::Play;
@@ -24,10 +30,14 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
             return liveGame(options);
         case SessionKind::Watch:
             return watchedReplay(*options.replayFrom);
+        case SessionKind::Follow:
+            return followedReplay(*options.replayFrom);
         case SessionKind::Verify:
             return verifiedReplay(*options.replayFrom);
         case SessionKind::Resume:
             return resumedGame(*options.resumeFrom);
+        case SessionKind::Lobby:
+            return lobby(*options.lobbyDir, options.player.value_or(""));
     }
     return liveGame(options);
 }

@@ -14,6 +14,12 @@ namespace wyrm {
 [[nodiscard]] std::unique_ptr<SessionMode> liveGame(const PlayOptions& options);
 // A recording played back on the terminal at its pace (--replay).
 [[nodiscard]] std::unique_ptr<SessionMode> watchedReplay(const std::string& path);
+// A game watched as it is recorded (--replay --follow); a file no game is
+// recording is watched as --replay watches it.
+[[nodiscard]] std::unique_ptr<SessionMode> followedReplay(const std::string& path);
+// The lobby a server runs for a player (--lobby DIR --player NAME), NAME
+// already checked: the player's games under DIR/players/NAME.
+[[nodiscard]] std::unique_ptr<SessionMode> lobby(const std::string& dir, const std::string& player);
 // A recording checked without a terminal, at full speed (--replay --verify).
 [[nodiscard]] std::unique_ptr<SessionMode> verifiedReplay(const std::string& path);
 // A game put down, caught up from its recording and played on (--resume).

@@ -432,6 +432,11 @@ std::optional<std::string> CursesTerminal::readKeyWithin(std::chrono::millisecon
     return readKeyUntil(Clock::now() + limit);
 }
 
+std::vector<int> CursesTerminal::wakeHandles() const {
+    // What readKey itself waits on: the signals' pipe and the keyboard.
+    return {state_->signals.fd(), STDIN_FILENO};
+}
+
 std::optional<std::string> CursesTerminal::readKeyUntil(std::optional<Clock::time_point> until) {
     State& s = *state_;
     bool looked = false;  // out of time, the terminal still gets one look

@@ -40,6 +40,7 @@ class CursesTerminal : public Terminal {
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;
     std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
+    [[nodiscard]] std::vector<int> wakeHandles() const override;
 
     // Leaves full-screen mode and gives the terminal back as it was found.
     void close();

@@ -1,0 +1,81 @@
+#include "recording/file/followed_file.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "recording/file/file_lock.hpp"
+
+namespace wyrm {
+
+namespace {
+
+Descriptor openToRead(const std::string& path) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen()) {
+        throw UnreadableRecording("cannot read " + path + ": " + std::strerror(errno));
+    }
+    // Opened without waiting for a writer (a pipe), then read as usual.
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+bool regularFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+FollowedFile::FollowedFile(const std::string& path)
+    : file_(openToRead(path)), bytes_(path, file_.get()) {
+    if (!regularFile(file_.get()) || !recordingLockHeld(file_.get())) {
+        return;
+    }
+    // The file opened, not whatever takes its name later: a game resumed
+    // elsewhere replaces the file, and this one then ends with its lock.
+    changes_ = Descriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    const std::string opened = "/proc/self/fd/" + std::to_string(file_.get());
+    const std::uint32_t changes = IN_MODIFY | IN_CLOSE_WRITE;
+    if (changes_.isOpen() && (::inotify_add_watch(changes_.get(), opened.c_str(), changes) >= 0 ||
+                              ::inotify_add_watch(changes_.get(), path.c_str(), changes) >= 0)) {
+        growing_ = true;
+    }
+}
+
+std::size_t FollowedFile::readSome(char* into, std::size_t room) {
+    const std::size_t n = bytes_.readSome(into, room);
+    if (n > 0 || !growing_ || recordingLockHeld(file_.get())) {
+        return n;
+    }
+    // The game let go of the file after its last write: what it wrote
+    // before is there to be read now, and then the file ends.
+    growing_ = false;
+    return bytes_.readSome(into, room);
+}
+
+void FollowedFile::awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) {
+    if (!growing_) {
+        return;
+    }
+    std::vector<pollfd> waited{{.fd = changes_.get(), .events = POLLIN, .revents = 0}};
+    for (const int fd : wakeOn) {
+        waited.push_back({.fd = fd, .events = POLLIN, .revents = 0});
+    }
+    // A signal ends the wait too (poll is never restarted).
+    const pollfd& changed = waited.front();
+    if (::poll(waited.data(), waited.size(), static_cast<int>(limit.count())) > 0 &&
+        changed.revents != 0) {
+        // What changed does not matter: the file is read again.
+        alignas(inotify_event) char events[4096];
+        while (::read(changes_.get(), events, sizeof events) > 0) {
+        }
+    }
+}
+
+}  // namespace wyrm

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "recording/file/descriptor.hpp"
+#include "recording/file/recording_source.hpp"
+
+namespace wyrm {
+
+// A recording file read while a game may still be writing it, for watching
+// the game as it is played. While the game holds the file's lock, the end
+// of its bytes is only "nothing yet": awaitMore sleeps on the file's
+// changes (inotify), using no time of the processor, until the game writes
+// or lets go of the file. Once the lock is gone the rest is read and the
+// file ends as any other. The file is only ever read: the watcher takes no
+// lock that a game could notice for longer than a look.
+class FollowedFile : public ByteSource {
+  public:
+    // Opens the file; throws UnreadableRecording like FileSource.
+    explicit FollowedFile(const std::string& path);
+
+    std::size_t readSome(char* into, std::size_t room) override;
+    [[nodiscard]] bool mayGrow() const override { return growing_; }
+    void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) override;
+
+  private:
+    Descriptor file_;     // the file, for looking at its lock
+    Descriptor changes_;  // inotify, watching the file opened
+    FileSource bytes_;
+    bool growing_ = false;
+};
+
+}  // namespace wyrm

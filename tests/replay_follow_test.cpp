@@ -1,0 +1,367 @@
+// Following a game as it is recorded: the replay catches up at once, then
+// shows each key when it is written, answers the watcher while it waits,
+// and ends with the recording; on a real file, the watcher sleeps on the
+// file's changes and never holds it up. All on a fake clock where it can.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/play_game.hpp"
+#include "recording/file/followed_file.hpp"
+#include "recording/recording_terminal.hpp"
+#include "recording/replay_terminal.hpp"
+#include "support/scripted_terminal.hpp"
+#include "support/timed_terminal.hpp"
+
+namespace wyrm {
+namespace {
+
+using std::chrono::milliseconds;
+
+class TextSink : public RecordingSink {
+  public:
+    void writeLine(std::string_view line) override { text += line; }
+    std::string text;
+};
+
+std::string recorded(const std::string& keys) {
+    ScriptedTerminal player;
+    player.type(keys);
+    TextSink sink;
+    sink.writeLine(recordingHeader("0.1.0", 5));
+    RecordingTerminal recorder(player, sink);
+    recorder.finish(playGame(recorder, *std::make_unique<Dice>(DiceSeed{5})).finalScreen);
+    return sink.text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line + "\n");
+    }
+    return lines;
+}
+
+// A recording being written on the fake clock: each line is there from its
+// own time on, and the game lets go of the file at `done` (never, when not
+// given). Waiting lets the clock run to the next line.
+class GrowingSource : public ByteSource {
+  public:
+    GrowingSource(FakeClock& clock, std::vector<std::pair<milliseconds, std::string>> lines,
+                  std::optional<milliseconds> done)
+        : clock_(clock), lines_(std::move(lines)), done_(done) {}
+
+    std::size_t readSome(char* into, std::size_t room) override {
+        if (next_ < lines_.size() && lines_[next_].first <= clock_.elapsed) {
+            const std::string& line = lines_[next_++].second;
+            EXPECT_LE(line.size(), room);
+            return line.copy(into, room);
+        }
+        return 0;
+    }
+    [[nodiscard]] bool mayGrow() const override {
+        return next_ < lines_.size() || !done_ || clock_.elapsed < *done_;
+    }
+    void awaitMore(milliseconds limit, std::span<const int> /*wakeOn*/) override {
+        ++waits;
+        auto until = clock_.elapsed + limit;
+        if (next_ < lines_.size()) {
+            until = std::min(until, std::max(clock_.elapsed, lines_[next_].first));
+        }
+        clock_.elapsed = until;
+    }
+
+    std::size_t waits = 0;
+
+  private:
+    FakeClock& clock_;
+    std::vector<std::pair<milliseconds, std::string>> lines_;
+    std::optional<milliseconds> done_;
+    std::size_t next_ = 0;
+};
+
+std::string rowOf(const Frame& frame, std::size_t row) {
+    std::string text;
+    for (const Cell& cell : frame.cells[row]) {
+        text += static_cast<char>(cell.ch);
+    }
+    return text;
+}
+
+// The game's part of a frame: every row but the watcher's state row.
+bool sameGameScreen(const Frame& a, const Frame& b) {
+    for (std::size_t r = 0; r + 1 < kRows; ++r) {
+        if (rowOf(a, r) != rowOf(b, r)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Followed {
+    GameOutcome outcome;
+    std::vector<TimedTerminal::Shown> shown;
+    std::size_t waits = 0;
+};
+
+// Follows the recording whose first `ready` lines are written before the
+// watcher comes and the rest one a second later each (only `ready` lines
+// ever, for a player who stops there); the watcher's keys at their times,
+// and one long after everything, which answers the end.
+Followed follow(const std::string& text, std::size_t ready,
+                const std::vector<std::pair<milliseconds, std::string>>& keys,
+                std::optional<milliseconds> done, bool stops = false) {
+    std::vector<std::pair<milliseconds, std::string>> lines;
+    milliseconds at{0};
+    for (const std::string& line : linesOf(text)) {
+        if (stops && lines.size() == ready) {
+            break;
+        }
+        if (lines.size() >= ready) {
+            at += milliseconds(1000);
+        }
+        lines.emplace_back(at, line);
+    }
+    FakeClock clock;
+    TimedTerminal watcher(clock);
+    for (const auto& [when, key] : keys) {
+        watcher.press(when, key);
+    }
+    watcher.press(milliseconds(10'000'000), "x");
+    // A watcher who stops watching a player who never comes back.
+    watcher.press(milliseconds(20'000'000), "q");
+    GrowingSource source(clock, lines, done);
+    RecordingReader reader(source);
+    Dice dice(DiceSeed{reader.seed()});
+    ReplayTerminal replay(
+        reader, {.atEnd = ReplayEnd::Linger, .watcher = &watcher, .clock = &clock, .follow = true});
+    Followed followed{.outcome = playGame(replay, dice), .shown = {}, .waits = source.waits};
+    followed.shown = watcher.shown;
+    return followed;
+}
+
+const std::string kGame = " Vela\rk1 \rnnnsss";
+
+TEST(ReplayFollow, CatchesUpAtOnceThenShowsEachKeyWhenItIsWritten) {
+    const std::string text = recorded(kGame);
+    const std::size_t lines = linesOf(text).size();
+    // The header, and the keys up to the Town Square, are there already.
+    constexpr std::size_t kReady = 13;
+    ASSERT_GT(lines, kReady + 3);
+    const Followed followed = follow(text, kReady, {}, milliseconds((lines - kReady + 1) * 1000));
+    // Each key written later (at 1 s, 2 s, ...) changes the screen at its
+    // time exactly: not before, and not a moment later.
+    std::vector<milliseconds> changes;
+    for (std::size_t i = 1; i < followed.shown.size(); ++i) {
+        if (!sameGameScreen(followed.shown[i].frame, followed.shown[i - 1].frame) &&
+            followed.shown[i].at > milliseconds(0)) {
+            changes.push_back(followed.shown[i].at);
+        }
+    }
+    ASSERT_FALSE(changes.empty());
+    for (const milliseconds change : changes) {
+        EXPECT_EQ(change.count() % 1000, 0) << change.count();
+    }
+    // The keys already written played with no wait at all.
+    const auto caughtUp = std::find_if(followed.shown.begin(), followed.shown.end(), [](auto& s) {
+        return rowOf(s.frame, kRows - 1).find("replay live") != std::string::npos;
+    });
+    ASSERT_NE(caughtUp, followed.shown.end());
+    EXPECT_EQ(caughtUp->at, milliseconds(0));
+    // The recording's end ends the watching as a replay's end does.
+    bool over = false;
+    for (const auto& s : followed.shown) {
+        over = over || rowOf(s.frame, kRows - 1).find("replay over") != std::string::npos;
+    }
+    EXPECT_TRUE(over);
+    EXPECT_EQ(followed.outcome.over, GameOver::Quit);
+    EXPECT_NE(rowOf(followed.shown.back().frame, 1).find("Thank You for playing"),
+              std::string::npos);
+}
+
+TEST(ReplayFollow, TheWatchersKeysAreAnsweredWhileThePlayerThinks) {
+    const std::string text = recorded(kGame);
+    struct Case {
+        std::string key;
+        std::string told;  // on the state row after it, or the farewell
+    };
+    const Case cases[] = {{"q", "Thank You for playing"},
+                          {"\x03", "Thank You for playing"},
+                          {" ", "replay paused"},
+                          {"-", "replay x32"}};
+    // The player stops for a day after the Town Square.
+    for (const Case& c : cases) {
+        const milliseconds pressed{500'000};
+        const Followed followed = follow(text, 13, {{pressed, c.key}}, std::nullopt, true);
+        const auto answer =
+            std::find_if(followed.shown.begin(), followed.shown.end(), [&](auto& s) {
+                return s.at >= pressed &&
+                       (rowOf(s.frame, kRows - 1).find(c.told) != std::string::npos ||
+                        rowOf(s.frame, 1).find(c.told) != std::string::npos);
+            });
+        ASSERT_NE(answer, followed.shown.end()) << c.told;
+        EXPECT_LE(answer->at - pressed, ReplayTerminal::kFollowStep) << c.told;
+    }
+}
+
+TEST(ReplayFollow, WaitingIsInStepsOfTheFileNotATightLoop) {
+    // A game left for ten minutes is waited on in steps of kFollowStep at
+    // most: the watcher's keys every step, the file woken on in between.
+    const std::string text = recorded(kGame);
+    const Followed followed = follow(text, 13, {{milliseconds(600'000), "q"}}, std::nullopt, true);
+    EXPECT_LE(followed.waits, 600'000 / ReplayTerminal::kFollowStep.count() + 200);
+    EXPECT_GE(followed.waits, 600'000 / ReplayTerminal::kFollowStep.count());
+}
+
+TEST(ReplayFollow, ALineHalfWrittenIsWaitedForAndThenRead) {
+    const std::string text = recorded(" Vela\r");
+    const auto lines = linesOf(text);
+    std::vector<std::pair<milliseconds, std::string>> pieces;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 5) {
+            // The line comes in two writes, a second apart.
+            pieces.emplace_back(milliseconds(1000), lines[i].substr(0, 6));
+            pieces.emplace_back(milliseconds(2000), lines[i].substr(6));
+        } else {
+            pieces.emplace_back(milliseconds(i < 5 ? 0 : 2000), lines[i]);
+        }
+    }
+    FakeClock clock;
+    GrowingSource source(clock, pieces, milliseconds(2000));
+    RecordingReader reader(source);
+    std::size_t events = 0;
+    for (;;) {
+        const auto event = reader.next();
+        if (event) {
+            ++events;
+            continue;
+        }
+        if (!reader.waiting()) {
+            break;
+        }
+        reader.awaitMore(milliseconds(50));
+    }
+    EXPECT_EQ(reader.keysRead(), 6U);
+    EXPECT_TRUE(reader.finalScreen().has_value());
+    EXPECT_EQ(clock.elapsed, milliseconds(2000));
+    EXPECT_GT(events, 5U);
+}
+
+// On a real file: another process's lock stands for the recording game.
+class FollowedFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/wyrmdelve-follow-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        path_ = (folder_ / "game.wyrm").string();
+        std::ofstream(path_) << "first\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    static std::string drained(FollowedFile& source) {
+        std::string text;
+        char buffer[256];
+        for (std::size_t n; (n = source.readSome(buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, n);
+        }
+        return text;
+    }
+
+    std::filesystem::path folder_;
+    std::string path_;
+};
+
+TEST_F(FollowedFileTest, AFileNobodyRecordsEndsAtItsLastByte) {
+    FollowedFile source(path_);
+    EXPECT_FALSE(source.mayGrow());
+    EXPECT_EQ(drained(source), "first\n");
+}
+
+TEST_F(FollowedFileTest, WhileTheLockIsHeldTheEndIsOnlyNothingYet) {
+    const int writer = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    FollowedFile source(path_);
+    EXPECT_TRUE(source.mayGrow());
+    EXPECT_EQ(drained(source), "first\n");
+    EXPECT_TRUE(source.mayGrow());
+
+    // A write wakes the wait at once; with none, the wait lasts its limit
+    // asleep (it costs the processor next to nothing).
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    source.awaitMore(milliseconds(300), {});
+    const auto slept = std::chrono::steady_clock::now() - start;
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_GE(slept, milliseconds(290));
+    const auto cpu = [](const rusage& u) {
+        return milliseconds(u.ru_utime.tv_sec * 1000 + u.ru_utime.tv_usec / 1000 +
+                            u.ru_stime.tv_sec * 1000 + u.ru_stime.tv_usec / 1000);
+    };
+    EXPECT_LE(cpu(after) - cpu(before), milliseconds(20));
+
+    std::thread later([&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        ASSERT_EQ(::write(writer, "second\n", 7), 7);
+    });
+    const auto waited = std::chrono::steady_clock::now();
+    source.awaitMore(milliseconds(10'000), {});
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, milliseconds(5000));
+    later.join();
+    EXPECT_EQ(drained(source), "second\n");
+
+    // The last bytes before the lock goes are read, then the file ends.
+    ASSERT_EQ(::write(writer, "last\n", 5), 5);
+    ::close(writer);
+    EXPECT_EQ(drained(source), "last\n");
+    EXPECT_FALSE(source.mayGrow());
+}
+
+TEST_F(FollowedFileTest, TheWatchersKeysWakeTheWaitAtOnce) {
+    const int writer = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    FollowedFile source(path_);
+    (void)drained(source);
+    int keys[2];
+    ASSERT_EQ(::pipe(keys), 0);
+    std::thread typed([&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        ASSERT_EQ(::write(keys[1], "q", 1), 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int wakeOn[] = {keys[0]};
+    source.awaitMore(milliseconds(10'000), wakeOn);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000));
+    typed.join();
+    EXPECT_TRUE(source.mayGrow()) << "a key is no change of the file";
+    ::close(keys[0]);
+    ::close(keys[1]);
+    ::close(writer);
+}
+
+TEST_F(FollowedFileTest, TheWatcherNeverHoldsUpTheGame) {
+    FollowedFile source(path_);
+    (void)drained(source);
+    const int game = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(game, 0);
+    EXPECT_EQ(::flock(game, LOCK_EX | LOCK_NB), 0) << "the watcher holds no lock";
+    ::close(game);
+}
+
+}  // namespace
+}  // namespace wyrm
