@@ -3,10 +3,12 @@
 // running, in this process and on this terminal, and comes back to the
 // menu when one ends. It starts no shell and no other program, and names no
 // file but the lobby's own (LobbyFolder).
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/command_key.hpp"
 #include "console/console.hpp"
 #include "session/lobby_folder.hpp"
 #include "session/session_modes.hpp"
@@ -28,23 +30,15 @@ constexpr std::size_t kListed = 9;
 enum class Choice { NewGame, Continue, Watch, Replay, Leave, None };
 
 Choice choiceOf(const std::string& key) {
-    if (key.size() != 1) {
-        return Choice::None;
-    }
-    switch (key[0]) {
-        case 'n':
+    switch (commandKey(key)) {
         case 'N':
             return Choice::NewGame;
-        case 'c':
         case 'C':
             return Choice::Continue;
-        case 'w':
         case 'W':
             return Choice::Watch;
-        case 'r':
         case 'R':
             return Choice::Replay;
-        case 'l':
         case 'L':
             return Choice::Leave;
         default:
@@ -172,33 +166,34 @@ class Lobby : public SessionMode {
         return prepared([&] { return make(path); });
     }
 
-    static void drawHeading(Console& console, std::string_view title) {
+    // The lobby's title and its text between two separators, as a place
+    // in the town is headed.
+    static void drawBanner(Console& console, std::initializer_list<std::string_view> text) {
         console.setColor(kTitleColor);
         console.locate(1, 29);
         console.printLine("* The Wyrmdelve Lobby *");
         console.setColor(kSeparatorColor);
         console.printLine(kTownSeparator);
         console.setColor(kTextColor);
-        console.printLine(title);
+        for (const std::string_view line : text) {
+            console.printLine(line);
+        }
         console.setColor(kSeparatorColor);
         console.printLine(kTownSeparator);
+    }
+
+    static void drawHeading(Console& console, std::string_view title) {
+        drawBanner(console, {title});
         console.printLine();
     }
 
     void drawMenu(Console& console) const {
         console.clearScreen();
-        console.setColor(kTitleColor);
-        console.locate(1, 29);
-        console.printLine("* The Wyrmdelve Lobby *");
-        console.setColor(kSeparatorColor);
-        console.printLine(kTownSeparator);
-        console.setColor(kTextColor);
-        console.printLine(" Welcome, " + player_ + ".");
-        console.printLine(
-            " Every game you play here is recorded: you can put it down and pick it up");
-        console.printLine(" again later, and others can watch it as you play.");
-        console.setColor(kSeparatorColor);
-        console.printLine(kTownSeparator);
+        const std::string welcome = " Welcome, " + player_ + ".";
+        drawBanner(
+            console,
+            {welcome, " Every game you play here is recorded: you can put it down and pick it up",
+             " again later, and others can watch it as you play."});
         console.setColor(kMenuColor);
         console.printLine();
         console.printLine(" [N]ew game");
