@@ -10,6 +10,7 @@
 #include "game/play_game.hpp"
 #include "recording/recording_terminal.hpp"
 #include "recording/replay_terminal.hpp"
+#include "support/recorded_game.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/timed_terminal.hpp"
 
@@ -18,21 +19,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-class TextSink : public RecordingSink {
-  public:
-    void writeLine(std::string_view line) override { text += line; }
-    std::string text;
-};
-
-// Records the keys played in-process (so with no gaps between them).
+// A game recorded in-process (with no gaps between its keys).
 std::string recorded(const std::string& keys) {
-    ScriptedTerminal player;
-    player.type(keys);
-    TextSink sink;
-    sink.writeLine(recordingHeader("0.1.0", 5));
-    RecordingTerminal recorder(player, sink);
-    recorder.finish(playGame(recorder, *std::make_unique<Dice>(DiceSeed{5})).finalScreen);
-    return sink.text;
+    return recordedGame(5, keys);
 }
 
 // The recording with the gap before its key number `key` (from 1) set.

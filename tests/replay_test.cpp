@@ -23,6 +23,7 @@
 #include "recording/replay_terminal.hpp"
 #include "session/session.hpp"
 #include "state/game.hpp"
+#include "support/recorded_game.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/watched_terminal.hpp"
 
@@ -37,12 +38,6 @@ const std::string kKeys = " Vela\rk1 \rnnn\rsswwli q";
 
 // The watcher's keys that take a replay up to instant speed.
 const std::string kInstant = "++++++";
-
-class MemorySink : public RecordingSink {
-  public:
-    void writeLine(std::string_view line) override { text += line; }
-    std::string text;
-};
 
 // Plays a game with seeded dice on the terminal until it ends or the keys
 // run out; the final screen.
@@ -61,13 +56,7 @@ std::vector<Frame> playSeeded(std::uint64_t seed, const std::string& keys) {
 
 // Records a game played with the keys; the recording's text.
 std::string recorded(std::uint64_t seed, const std::string& keys) {
-    WatchedTerminal terminal;
-    terminal.type(keys);
-    MemorySink sink;
-    sink.writeLine(recordingHeader("0.1.0", seed));
-    RecordingTerminal recorder(terminal, sink);
-    recorder.finish(playOut(recorder, seed));
-    return sink.text;
+    return recordedGame(seed, keys);
 }
 
 // The verdict has the status and says why, in one line.

@@ -1,0 +1,30 @@
+#include "support/recorded_game.hpp"
+
+#include "game/play_game.hpp"
+#include "recording/recording_terminal.hpp"
+#include "support/watched_terminal.hpp"
+
+namespace wyrm {
+
+namespace {
+
+class TextSink : public RecordingSink {
+  public:
+    void writeLine(std::string_view line) override { text += line; }
+    std::string text;
+};
+
+}  // namespace
+
+std::string recordedGame(std::uint64_t seed, const std::string& keys) {
+    WatchedTerminal player;
+    player.type(keys);
+    TextSink sink;
+    sink.writeLine(recordingHeader("0.1.0", seed));
+    RecordingTerminal recorder(player, sink);
+    Dice dice(DiceSeed{seed});
+    recorder.finish(playGame(recorder, dice).finalScreen);
+    return sink.text;
+}
+
+}  // namespace wyrm
