@@ -32,7 +32,7 @@ class FollowedReplay : public SessionMode {
             return SessionEnd::failed(path_ + ": the replay diverged: " + divergence.what() +
                                       versionsNote(*reader_));
         } catch (const BadRecording& problem) {
-            return SessionEnd::failed(problemIn(path_, problem).what());
+            return SessionEnd::failed(faultIn(path_, problem));
         }
     }
 

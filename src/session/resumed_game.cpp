@@ -63,7 +63,7 @@ class ResumedGame : public SessionMode {
         } catch (const ReplayDiverged& divergence) {
             return SessionEnd::failed(path_ + ": the replay diverged: " + divergence.what());
         } catch (const BadRecording& problem) {
-            return SessionEnd::failed(problemIn(path_, problem).what());
+            return SessionEnd::failed(faultIn(path_, problem));
         }
     }
 

@@ -9,11 +9,6 @@ namespace wyrm {
 
 namespace {
 
-// The file's name before a reason of the recording's own.
-SessionProblem inFile(const std::string& path, const BadRecording& problem) {
-    return SessionProblem(faultIn(path, problem));
-}
-
 bool plainShellByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            std::string_view("._/+-:@%,=").find(c) != std::string_view::npos;
@@ -77,7 +72,7 @@ OpenRecording openRecording(const std::string& path) {
         recording.source = std::make_unique<FileSource>(path);
         recording.reader = std::make_unique<RecordingReader>(*recording.source);
     } catch (const BadRecording& problem) {
-        throw inFile(path, problem);
+        throw problemIn(path, problem);
     }
     return recording;
 }
@@ -94,12 +89,12 @@ void checkThrough(OpenRecording& recording, const std::string& path) {
         recording.source->rewind();
         recording.reader = std::make_unique<RecordingReader>(*recording.source);
     } catch (const BadRecording& problem) {
-        throw inFile(path, problem);
+        throw problemIn(path, problem);
     }
 }
 
 SessionProblem problemIn(const std::string& path, const BadRecording& problem) {
-    return inFile(path, problem);
+    return SessionProblem(faultIn(path, problem));
 }
 
 }  // namespace wyrm

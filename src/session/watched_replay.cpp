@@ -24,7 +24,7 @@ class WatchedReplay : public SessionMode {
             return SessionEnd::failed(path_ + ": the replay diverged: " + divergence.what() +
                                       versionsNote(reader));
         } catch (const BadRecording& problem) {
-            return SessionEnd::failed(problemIn(path_, problem).what());
+            return SessionEnd::failed(faultIn(path_, problem));
         }
     }
 
