@@ -133,12 +133,8 @@ TEST_F(RecordingFileTest, OnlyAFileCanBeContinued) {
     ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
     fs::create_symlink("nothing.rec", folder / "to-nothing.rec");
     fs::create_symlink("/dev/null", folder / "to-null.rec");
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int socket = boundSocket("socket");
     ASSERT_GE(socket, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, at("socket").c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     struct Case {
         std::string path;
         std::string because;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +48,20 @@ class RecordingFileTest : public ::testing::Test {
             }
         }
         return found;
+    }
+    // A socket bound at path in the folder (-1 if it could not be made);
+    // the caller closes it.
+    [[nodiscard]] int boundSocket(const std::string& name) const {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, at(name).c_str(), sizeof address.sun_path - 1);
+        if (socket >= 0 &&
+            bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(socket);
+            return -1;
+        }
+        return socket;
     }
     // The one-line reason the attempt was refused, or "(not refused)".
     static std::string refusal(const std::function<void()>& attempt) {

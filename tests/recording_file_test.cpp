@@ -122,12 +122,8 @@ TEST_F(RecordingFileTest, WhatIsNotAFileIsRefusedForWhatItIsAndLeftAlone) {
     ASSERT_GE(open, 0);
     const std::string openFile = "/proc/self/fd/" + std::to_string(open);
     // A socket, a named pipe nobody reads, a folder.
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int socket = boundSocket("socket");
     ASSERT_GE(socket, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, at("socket").c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
     fs::create_directories(folder / "sub");
     const std::vector<std::pair<std::string, std::string>> links = {
