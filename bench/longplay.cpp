@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play_game.hpp"
+#include "play/play_game.hpp"
 #include "platform/terminal.hpp"
 #include "random_key_terminal.hpp"
 #include "state/game.hpp"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play_game.hpp"
+#include "play/play_game.hpp"
 #include "random_key_terminal.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"

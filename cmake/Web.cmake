@@ -13,9 +13,9 @@ wyrmdelve_layer(web FOLDER platform/web LINKS wyrmdelve_platform)
 
 # The page's games (new, continued from the browser's storage, watched from
 # a recording on the disk), as the sessions are the terminal program's.
-wyrmdelve_layer(web_session FOLDER web_session LINKS wyrmdelve_game wyrmdelve_web)
+wyrmdelve_layer(web_session FOLDER web_session LINKS wyrmdelve_play wyrmdelve_web)
 
-add_executable(wyrmdelve_browser game/web_main.cpp)
+add_executable(wyrmdelve_browser programs/web_main.cpp)
 target_link_libraries(wyrmdelve_browser PRIVATE wyrmdelve_web_session)
 wyrmdelve_options(wyrmdelve_browser)
 

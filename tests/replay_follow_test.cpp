@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/play_game.hpp"
+#include "play/play_game.hpp"
 #include "recording/file/followed_file.hpp"
 #include "recording/recording_terminal.hpp"
 #include "recording/replay_terminal.hpp"

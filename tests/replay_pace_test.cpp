@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play_game.hpp"
+#include "play/play_game.hpp"
 #include "recording/recording_terminal.hpp"
 #include "recording/replay_terminal.hpp"
 #include "support/recorded_game.hpp"

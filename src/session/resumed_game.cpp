@@ -1,7 +1,7 @@
 // A game put down, caught up from its recording and played on (--resume),
-// as game/resumed_play.hpp tells: here the recording is a file, continued in
+// as play/resumed_play.hpp tells: here the recording is a file, continued in
 // one step (as --force replaces a file) when the player takes over.
-#include "game/resumed_play.hpp"
+#include "play/resumed_play.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/replay_terminal.hpp"
 #include "session/session_modes.hpp"

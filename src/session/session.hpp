@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "game/replay_check.hpp"
+#include "play/replay_check.hpp"
 #include "platform/frame.hpp"
 #include "platform/terminal.hpp"
 #include "session/command_line.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <csignal>
 
-#include "game/replay_check.hpp"
+#include "play/replay_check.hpp"
 
 namespace wyrm {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "game/play_game.hpp"
-#include "game/replay_check.hpp"
+#include "play/play_game.hpp"
+#include "play/replay_check.hpp"
 #include "recording/file/recording_source.hpp"
 #include "recording/recording_reader.hpp"
 #include "session/session.hpp"

@@ -1,5 +1,5 @@
 // A recording checked without a terminal, at full speed (--replay --verify).
-#include "game/replay_check.hpp"
+#include "play/replay_check.hpp"
 #include "session/session_modes.hpp"
 #include "session/session_support.hpp"
 

@@ -1,6 +1,6 @@
 #include "web_session/kept_game.hpp"
 
-#include "game/replay_check.hpp"
+#include "play/replay_check.hpp"
 #include "platform/web/web_page.hpp"
 #include "recording/recording_reader.hpp"
 

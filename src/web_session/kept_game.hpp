@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/resumed_play.hpp"
+#include "play/resumed_play.hpp"
 #include "recording/recording_sink.hpp"
 
 namespace wyrm {

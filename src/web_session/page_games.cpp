@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "game/play_game.hpp"
-#include "game/replay_check.hpp"
-#include "game/resumed_play.hpp"
+#include "play/play_game.hpp"
+#include "play/replay_check.hpp"
+#include "play/resumed_play.hpp"
 #include "platform/web/web_page.hpp"
 #include "recording/recording_format.hpp"
 #include "recording/recording_reader.hpp"

@@ -1,6 +1,6 @@
 #include "support/recorded_game.hpp"
 
-#include "game/play_game.hpp"
+#include "play/play_game.hpp"
 #include "recording/recording_terminal.hpp"
 #include "support/watched_terminal.hpp"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/play_game.hpp"
+#include "play/play_game.hpp"
 #include "platform/terminal.hpp"
 #include "recording/recording_reader.hpp"
 #include "recording/recording_sink.hpp"

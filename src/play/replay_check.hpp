@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/play_game.hpp"
+#include "play/play_game.hpp"
 #include "recording/recording_reader.hpp"
 
 namespace wyrm {

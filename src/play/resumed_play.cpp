@@ -1,6 +1,6 @@
-#include "game/resumed_play.hpp"
+#include "play/resumed_play.hpp"
 
-#include "game/replay_check.hpp"
+#include "play/replay_check.hpp"
 #include "recording/recording_terminal.hpp"
 #include "recording/replay_terminal.hpp"
 #include "version.hpp"

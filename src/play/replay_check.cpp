@@ -1,4 +1,4 @@
-#include "game/replay_check.hpp"
+#include "play/replay_check.hpp"
 
 #include <optional>
 

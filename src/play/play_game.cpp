@@ -1,4 +1,4 @@
-#include "game/play_game.hpp"
+#include "play/play_game.hpp"
 
 #include "console/console.hpp"
 #include "game/flow.hpp"
