@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "play/play_game.hpp"
 #include "platform/terminal.hpp"
+#include "play/play_game.hpp"
 #include "random_key_terminal.hpp"
 #include "state/game.hpp"
 

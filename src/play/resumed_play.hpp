@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "play/play_game.hpp"
 #include "platform/terminal.hpp"
+#include "play/play_game.hpp"
 #include "recording/recording_reader.hpp"
 #include "recording/recording_sink.hpp"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "play/replay_check.hpp"
 #include "platform/frame.hpp"
 #include "platform/terminal.hpp"
+#include "play/replay_check.hpp"
 #include "session/command_line.hpp"
 
 namespace wyrm {

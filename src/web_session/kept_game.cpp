@@ -1,7 +1,7 @@
 #include "web_session/kept_game.hpp"
 
-#include "play/replay_check.hpp"
 #include "platform/web/web_page.hpp"
+#include "play/replay_check.hpp"
 #include "recording/recording_reader.hpp"
 
 namespace wyrm {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/web/web_page.hpp"
 #include "play/play_game.hpp"
 #include "play/replay_check.hpp"
 #include "play/resumed_play.hpp"
-#include "platform/web/web_page.hpp"
 #include "recording/recording_format.hpp"
 #include "recording/recording_reader.hpp"
 #include "recording/recording_terminal.hpp"
