@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "recording/file/recording_file.hpp"
-#include "recording_file_fixture.hpp"
+#include "support/recording_file_fixture.hpp"
 
 namespace wyrm {
 namespace {

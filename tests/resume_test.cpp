@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "recording/file/recording_file.hpp"
-#include "recording_file_fixture.hpp"
 #include "session/session.hpp"
+#include "support/recording_file_fixture.hpp"
 #include "support/watched_terminal.hpp"
 
 namespace wyrm {

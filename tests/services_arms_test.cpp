@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "services/purchase_prompt.hpp"
-#include "services_support.hpp"
+#include "support/services_fixture.hpp"
 
 namespace wyrm {
 namespace {

@@ -1,7 +1,7 @@
 // The Mystic Candle: magic-point refills, fireball potions, the Mage's spells.
 #include <gtest/gtest.h>
 
-#include "services_support.hpp"
+#include "support/services_fixture.hpp"
 
 namespace wyrm {
 namespace {

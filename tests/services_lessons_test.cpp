@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services_support.hpp"
+#include "support/services_fixture.hpp"
 
 namespace wyrm {
 namespace {

@@ -1,7 +1,7 @@
 // While a business menu waits, only its own keys act.
 #include <gtest/gtest.h>
 
-#include "services_support.hpp"
+#include "support/services_fixture.hpp"
 
 namespace wyrm {
 namespace {

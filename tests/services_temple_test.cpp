@@ -1,7 +1,7 @@
 // The Holy Altar: healing, the potion, the Cleric's spells, donations.
 #include <gtest/gtest.h>
 
-#include "services_support.hpp"
+#include "support/services_fixture.hpp"
 
 namespace wyrm {
 namespace {

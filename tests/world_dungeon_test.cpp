@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world_fixture.hpp"
+#include "support/world_fixture.hpp"
 
 namespace wyrm {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "combat/monsters.hpp"
+#include "support/world_fixture.hpp"
 #include "world/town_table.hpp"
-#include "world_fixture.hpp"
 
 namespace wyrm {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/world_fixture.hpp"
 #include "world/town_table.hpp"
-#include "world_fixture.hpp"
 
 namespace wyrm {
 namespace {
