@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "session/player_name.hpp"
+#include "store/player_name.hpp"
 #include "version.hpp"
 
 namespace wyrm {

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "recording/file/recording_file.hpp"
-#include "session/player_name.hpp"
+#include "store/player_name.hpp"
 #include "session/session.hpp"
 
 namespace wyrm {
