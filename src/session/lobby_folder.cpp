@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "recording/file/recording_file.hpp"
-#include "store/player_name.hpp"
 #include "session/session.hpp"
+#include "store/player_name.hpp"
 
 namespace wyrm {
 

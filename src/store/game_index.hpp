@@ -58,6 +58,9 @@ class GameIndex {
                                                              Page page) = 0;
     // The player's games that no program is playing.
     [[nodiscard]] virtual std::vector<KeptGame> gamesOf(const std::string& player, Page page) = 0;
+    // Every game of the player's, played now or not.
+    [[nodiscard]] virtual std::vector<KeptGame> everyGameOf(const std::string& player,
+                                                            Page page) = 0;
     // Every player's games being played.
     [[nodiscard]] virtual std::vector<KeptGame> playing(Page page) = 0;
     // The games over that have not been checked yet, oldest first.

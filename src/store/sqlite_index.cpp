@@ -355,6 +355,10 @@ std::vector<KeptGame> SqliteIndex::gamesOf(const std::string& player, Page page)
                 &player, page);
 }
 
+std::vector<KeptGame> SqliteIndex::everyGameOf(const std::string& player, Page page) {
+    return rows("WHERE player = ?1 ORDER BY started DESC, started_again DESC", &player, page);
+}
+
 std::vector<KeptGame> SqliteIndex::playing(Page page) {
     return rows("WHERE state = 0 ORDER BY started DESC, started_again DESC", nullptr, page);
 }

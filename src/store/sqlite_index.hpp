@@ -47,6 +47,7 @@ class SqliteIndex : public GameIndex {
     [[nodiscard]] std::vector<std::string> filesOf(const std::string& player) override;
     [[nodiscard]] std::vector<KeptGame> unfinishedOf(const std::string& player, Page page) override;
     [[nodiscard]] std::vector<KeptGame> gamesOf(const std::string& player, Page page) override;
+    [[nodiscard]] std::vector<KeptGame> everyGameOf(const std::string& player, Page page) override;
     [[nodiscard]] std::vector<KeptGame> playing(Page page) override;
     [[nodiscard]] std::vector<KeptGame> uncheckedOver(Page page) override;
     [[nodiscard]] std::vector<KeptGame> best(Page page) override;
