@@ -310,5 +310,49 @@ TEST_F(LobbyTest, TheHallOfHeroesListsTheBestGamesOverTheMayorsEndingFirst) {
     EXPECT_FALSE(shows(hall, " [3]")) << "a game put down is not over";
 }
 
+TEST_F(LobbyTest, APlayersShareOfTheServerIsKeptAndAGameThatReachesItIsCutCleanly) {
+    std::ofstream(dir / "lobby.conf") << "# the keeper's settings\ndisk-per-player = 1\n"
+                                         "games-per-player = 3\n";
+    // Another recording fills all of the megabyte but some 600 bytes.
+    const auto filler =
+        put("ann", "20261101-000000.rec", std::string(1024 * 1024 - 600, 'x') + "\n");
+    KeptTerminal terminal;
+    const SessionEnd end = login(terminal, "n Vela\rk1 \r\r" + std::string(60, 'z') + "cl");
+    EXPECT_EQ(end.status, 0) << end.problem;
+    EXPECT_TRUE(everShows(terminal,
+                          " Your share of the server's disk is full: the game goes on once room "
+                          "is made."));
+    EXPECT_TRUE(shows(terminal.frames.back(),
+                      " Your share of the server's disk is full: ask its keeper to make room."))
+        << "nothing to continue it with yet";
+    // What was recorded plays as recorded, up to where it was cut.
+    std::filesystem::path cut;
+    for (const auto& game : games()) {
+        if (game != filler) {
+            cut = game;
+        }
+    }
+    PlayOptions check;
+    check.replayFrom = cut.string();
+    check.verify = true;
+    const Verdict verdict = Session(check).verify();
+    EXPECT_EQ(verdict.status, 0) << verdict.line;
+
+    // Room made: the game goes on.
+    std::filesystem::remove(filler);
+    KeptTerminal again;
+    login(again, "c" + std::string(3, 'l') + "ql");
+    EXPECT_TRUE(everShows(again, "* Town Square *"))
+        << testing::writeSnapshot(again.frames.at(1), false, false);
+
+    // As many games as the server keeps for a player: no new one.
+    put("ann", "20261102-000000.rec", recordedGame(4, kPutDownAtNorthSquare));
+    put("ann", "20261103-000000.rec", recordedGame(5, kPutDownAtNorthSquare));
+    KeptTerminal full;
+    login(full, "nl");
+    EXPECT_EQ(rowOf(full.frames.at(1), 17),
+              " You keep 3 games, as many as this server keeps for a player.");
+}
+
 }  // namespace
 }  // namespace wyrm

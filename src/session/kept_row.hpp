@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "play/play_game.hpp"
+#include "recording/recording_sink.hpp"
+#include "session/player_share.hpp"
 #include "store/game_store.hpp"
 
 namespace wyrm {
@@ -20,14 +23,25 @@ class KeptRow {
 
     void started();
     void left(const GameOutcome& outcome);
+    // The recording stopped short of the game's end (it could not be
+    // written further): the row is learnt again from what it holds.
+    void cut();
 
     [[nodiscard]] const KeptGame& game() const { return game_; }
     [[nodiscard]] GameStore& store() { return *store_; }
     [[nodiscard]] std::string path() const { return store_->pathOf(game_); }
 
+    // The recording may grow by this many bytes at most (a player's share
+    // of a server).
+    void allowBytes(std::uint64_t room) { room_ = room; }
+    // Where the game's lines go: the sink, within the room allowed.
+    [[nodiscard]] RecordingSink& within(RecordingSink& sink);
+
   private:
     std::shared_ptr<GameStore> store_;
     KeptGame game_;
+    std::optional<std::uint64_t> room_;
+    std::optional<SinkWithin> limited_;
 };
 
 // Seconds since 1970, UTC.

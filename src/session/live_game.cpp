@@ -41,7 +41,7 @@ class LiveGame : public SessionMode {
             if (kept_) {
                 kept_->started();
             }
-            RecordingTerminal recorder(terminal, *file_);
+            RecordingTerminal recorder(terminal, kept_ ? kept_->within(*file_) : *file_);
             GameOutcome outcome = playGame(recorder, *dice);
             recorder.finish(outcome.finalScreen);
             outcome.keys = recorder.keysWritten();
@@ -52,6 +52,9 @@ class LiveGame : public SessionMode {
             end.notice = howToGoOn(outcome, path_);
             return end;
         } catch (const RecordingUnwritable& problem) {
+            if (kept_) {
+                kept_->cut();
+            }
             return SessionEnd::failed(problem.what());
         }
     }

@@ -16,6 +16,7 @@
 #include "session/command_line.hpp"
 #include "session/kept_row.hpp"
 #include "session/lobby_folder.hpp"
+#include "session/player_share.hpp"
 #include "session/session_modes.hpp"
 #include "session/unfinished_game.hpp"
 #include "state/separator.hpp"
@@ -64,7 +65,7 @@ SessionEnd ended(int status) {
 class Lobby : public SessionMode {
   public:
     Lobby(const std::string& dir, const std::string& player)
-        : folder_(dir, player), player_(player) {
+        : folder_(dir, player), player_(player), share_(shareIn(dir)) {
         try {
             store_ = GameStore::open(dir, StoreLayout::Lobby);
             store_->catchUp(player_);
@@ -140,8 +141,25 @@ class Lobby : public SessionMode {
     }
 
   private:
+    // The room left in the player's share of the server; throws
+    // SessionProblem (the notice) when there is none for a new game.
+    std::uint64_t roomLeft(bool forNewGame) {
+        if (forNewGame && store_->index().countOf(player_) >= share_.games) {
+            throw SessionProblem(" You keep " + std::to_string(share_.games) +
+                                 " games, as many as this server keeps for a player.");
+        }
+        const std::uint64_t used = store_->index().bytesOf(player_);
+        if (used >= share_.bytes) {
+            throw SessionProblem(
+                " Your share of the server's disk is full: ask its keeper to make room.");
+        }
+        return share_.bytes - used;
+    }
+
     std::unique_ptr<SessionMode> newGame() {
+        const std::uint64_t room = roomLeft(true);
         auto kept = std::make_shared<KeptRow>(store_, store_->newGame(player_, secondsNow()));
+        kept->allowBytes(room);
         PlayOptions options;
         options.recordTo = kept->path();
         return liveGame(options, kept);
@@ -172,6 +190,12 @@ class Lobby : public SessionMode {
             return nullptr;
         }
         if (found.mode) {
+            try {
+                found.kept->allowBytes(roomLeft(false));
+            } catch (const SessionProblem& problem) {
+                notice_ = problem.what();
+                return nullptr;
+            }
             return std::move(found.mode);
         }
         if (!found.elsewhere) {
@@ -318,6 +342,7 @@ class Lobby : public SessionMode {
     LobbyFolder folder_;
     std::string player_;
     std::shared_ptr<GameStore> store_;
+    PlayerShare share_;
     std::string notice_;
 };
 

@@ -54,7 +54,7 @@ class ResumedGame : public SessionMode {
             const auto carryOn = [&](const std::string& header,
                                      const std::string& resumed) -> RecordingSink& {
                 file_->continueWith(header, point_.headerEnd, point_.keepTo, resumed);
-                return *file_;
+                return kept_ ? kept_->within(*file_) : *file_;
             };
             const auto outcome = playResumed(reader, point_, terminal, carryOn);
             if (!outcome) {
@@ -67,6 +67,9 @@ class ResumedGame : public SessionMode {
             end.notice = howToGoOn(*outcome, path_);
             return end;
         } catch (const RecordingUnwritable& problem) {
+            if (kept_) {
+                kept_->cut();
+            }
             return SessionEnd::failed(problem.what());
         } catch (const ReplayDiverged& divergence) {
             return SessionEnd::failed(path_ + ": the replay diverged: " + divergence.what());

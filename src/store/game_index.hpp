@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -70,6 +71,8 @@ class GameIndex {
     [[nodiscard]] virtual std::vector<KeptGame> best(Page page) = 0;
     // How many games the player keeps.
     [[nodiscard]] virtual std::size_t countOf(const std::string& player) = 0;
+    // The bytes of the player's recordings, as last seen.
+    [[nodiscard]] virtual std::uint64_t bytesOf(const std::string& player) = 0;
 
     // Who plays a game: true when this session may play it (no other holds
     // it), and then until it lets go or dies.

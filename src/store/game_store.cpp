@@ -206,6 +206,7 @@ void GameStore::started(const KeptGame& game, std::int64_t now) {
     row.lastPlayed = now;
     row.checked = false;
     row.verdict.clear();
+    row.stamp = stampOf(pathOf(row));
     index_->put(row);
 }
 
@@ -214,6 +215,7 @@ void GameStore::left(KeptGame game, const GameOutcome& outcome, std::int64_t now
     game.lastPlayed = now;
     game.checked = false;
     game.verdict.clear();
+    game.stamp = stampOf(pathOf(game));
     takeHero(game, outcome);
     index_->put(game);
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -379,6 +380,13 @@ std::size_t SqliteIndex::countOf(const std::string& player) {
     statement.bind(1, player);
     statement.step();
     return static_cast<std::size_t>(statement.number(0));
+}
+
+std::uint64_t SqliteIndex::bytesOf(const std::string& player) {
+    Statement statement(*this, "SELECT sum(max(file_size, 0)) FROM games WHERE player = ?1");
+    statement.bind(1, player);
+    statement.step();
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(statement.number(0), 0));
 }
 
 bool SqliteIndex::takeLease(const std::string& /*file*/) {

@@ -52,6 +52,7 @@ class SqliteIndex : public GameIndex {
     [[nodiscard]] std::vector<KeptGame> uncheckedOver(Page page) override;
     [[nodiscard]] std::vector<KeptGame> best(Page page) override;
     [[nodiscard]] std::size_t countOf(const std::string& player) override;
+    [[nodiscard]] std::uint64_t bytesOf(const std::string& player) override;
 
     [[nodiscard]] bool takeLease(const std::string& file) override;
     void releaseLease(const std::string& file) override;
