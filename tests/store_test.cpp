@@ -265,6 +265,10 @@ TEST_F(StoreTest, ATamperedRecordingNeverEntersTheHallOfHeroes) {
     EXPECT_EQ(filesOf(store->hall({0, 10})),
               std::vector<std::string>{"players/cid/20261225-171532.rec"});
 
+    // Deleted, it leaves too.
+    fs::remove(dir / "players" / "cid" / "20261225-171532.rec");
+    EXPECT_TRUE(store->hall({0, 10}).empty());
+
     // A game whose program wrote its end into the index enters only once
     // its recording has been played through.
     KeptGame claimed = *store->index().find("players/ann/20261225-171530.rec");
@@ -272,8 +276,7 @@ TEST_F(StoreTest, ATamperedRecordingNeverEntersTheHallOfHeroes) {
     boast.over = GameOver::MayorsEnding;
     boast.hero.experience = 99999;
     store->left(claimed, boast, 0);
-    EXPECT_EQ(filesOf(store->hall({0, 10})),
-              std::vector<std::string>{"players/cid/20261225-171532.rec"});
+    EXPECT_TRUE(store->hall({0, 10}).empty());
 }
 
 }  // namespace

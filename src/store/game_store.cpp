@@ -241,7 +241,8 @@ std::vector<KeptGame> GameStore::playing(Page page) {
 }
 
 bool GameStore::checkedStill(const KeptGame& game) {
-    return stampOf(pathOf(game)) == game.stamp;
+    const FileStamp now = stampOf(pathOf(game));
+    return now.size >= 0 && now == game.stamp;
 }
 
 std::vector<KeptGame> GameStore::hall(Page page) {
