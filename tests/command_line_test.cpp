@@ -288,6 +288,8 @@ TEST(CommandLine, KeepingAndTheListsTakeTheirOwnCompany) {
         {{"--hall"}, {.hall = true}},
         {{"--hall", "/srv/wyrm"}, {.hall = true, .hallOf = "/srv/wyrm"}},
         {{"--hall=d"}, {.hall = true, .hallOf = "d"}},
+        {{"--reindex"}, {.reindex = true}},
+        {{"--reindex", "/srv/wyrm"}, {.reindex = true, .hallOf = "/srv/wyrm"}},
     };
     for (const Case& c : cases) {
         const CommandLineOutcome outcome = readCommandLine(c.arguments);
@@ -299,6 +301,7 @@ TEST(CommandLine, KeepingAndTheListsTakeTheirOwnCompany) {
         EXPECT_EQ(outcome.play.keepNew, c.play.keepNew) << shown;
         EXPECT_EQ(outcome.play.listGames, c.play.listGames) << shown;
         EXPECT_EQ(outcome.play.hall, c.play.hall) << shown;
+        EXPECT_EQ(outcome.play.reindex, c.play.reindex) << shown;
         EXPECT_EQ(outcome.play.hallOf, c.play.hallOf) << shown;
     }
     const std::string keepAlone =
@@ -315,10 +318,11 @@ TEST(CommandLine, KeepingAndTheListsTakeTheirOwnCompany) {
         {{"--keep", "--record", "f"}, keepAlone},
         {{"--keep", "--resume", "f"}, keepAlone},
         {{"--keep", "--lobby", "d", "--player", "p"}, keepAlone},
-        {{"--games", "--keep"}, "--games and --hall [DIR] go alone"},
-        {{"--hall", "--games"}, "--games and --hall [DIR] go alone"},
-        {{"--hall", "d", "--plain"}, "--games and --hall [DIR] go alone"},
+        {{"--games", "--keep"}, "--games, --hall [DIR] and --reindex [DIR] go alone"},
+        {{"--hall", "--games"}, "--games, --hall [DIR] and --reindex [DIR] go alone"},
+        {{"--hall", "d", "--plain"}, "--games, --hall [DIR] and --reindex [DIR] go alone"},
         {{"--hall="}, "--hall needs a folder after its ="},
+        {{"--reindex", "--hall"}, "--games, --hall [DIR] and --reindex [DIR] go alone"},
     };
     for (const Refusal& r : refusals) {
         const CommandLineOutcome outcome = readCommandLine(r.arguments);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     if (const auto status = wyrm::answerCommandLine(argc, argv, options)) {
         return *status;
     }
-    if (options.listGames || options.hall) {
+    if (options.listGames || options.hall || options.reindex) {
         const wyrm::Listing listing = wyrm::listingFor(options);
         const bool written = wyrm::writeText(
             listing.stream == wyrm::OutputStream::Standard ? stdout : stderr, listing.text);

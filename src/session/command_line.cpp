@@ -17,7 +17,7 @@ std::string usageText() {
            "       wyrmdelve [--plain] --replay FILE [--verify | --follow]\n"
            "       wyrmdelve [--plain] --resume FILE\n"
            "       wyrmdelve [--plain] --keep [--new [--seed N]]\n"
-           "       wyrmdelve --games | --hall [DIR]\n"
+           "       wyrmdelve --games | --hall [DIR] | --reindex [DIR]\n"
            "       wyrmdelve [--plain] --lobby DIR --player NAME\n"
            "\n"
            "Wyrmdelve, a single-player text role-playing game for an 80x25 colour terminal.\n"
@@ -45,6 +45,7 @@ std::string usageText() {
            "      --games        list the kept games, each to go on with by --resume FILE\n"
            "      --hall [DIR]   the hall of heroes: the best games over, each checked by\n"
            "                     replaying it; of the lobby DIR, or of the kept games\n"
+           "      --reindex [DIR] make the index of the games again from their recordings\n"
            "      --plain        tell the game as lines of plain text, for screen readers,\n"
            "                     braille lines, serial consoles, pipes and scripts: from a\n"
            "                     pipe each character is a key; Ctrl-L tells it all again\n"
@@ -155,9 +156,10 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         } else if (argument == "--games") {
             fault = twice(play.listGames);
             play.listGames = true;
-        } else if (name == "--hall") {
-            fault = twice(play.hall);
-            play.hall = true;
+        } else if (name == "--hall" || name == "--reindex") {
+            bool& given = name == "--hall" ? play.hall : play.reindex;
+            fault = twice(given);
+            given = true;
             // The folder is optional: the next argument, unless it is an option.
             if (equals != std::string_view::npos) {
                 play.hallOf = std::string(argument.substr(equals + 1));
@@ -165,7 +167,7 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
                 play.hallOf = std::string(arguments[++i]);
             }
             if (!fault && play.hallOf && play.hallOf->empty()) {
-                fault = "--hall needs a folder after its =";
+                fault = std::string(name) + " needs a folder after its =";
             }
         } else if (argument == "--plain") {
             fault = twice(play.plain);
@@ -195,10 +197,10 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
     const bool fileOption = play.recordTo || play.force || play.replayFrom || play.verify ||
                             play.follow || play.resumeFrom || play.lobbyDir;
     const bool anyGameOption = fileOption || play.seed;
-    if (play.listGames || play.hall) {
-        if (anyGameOption || play.keep || play.keepNew || play.plain ||
-            (play.listGames && play.hall)) {
-            return Complaint{"--games and --hall [DIR] go alone"};
+    if (play.listGames || play.hall || play.reindex) {
+        const int lists = (play.listGames ? 1 : 0) + (play.hall ? 1 : 0) + (play.reindex ? 1 : 0);
+        if (anyGameOption || play.keep || play.keepNew || play.plain || lists > 1) {
+            return Complaint{"--games, --hall [DIR] and --reindex [DIR] go alone"};
         }
         return play;
     }

@@ -32,7 +32,8 @@ struct PlayOptions {
     bool keepNew = false;                     // --new: with --keep, a new game all the same
     bool listGames = false;                   // --games: the kept games, as plain text
     bool hall = false;                        // --hall [DIR]: the hall of heroes, as plain text
-    std::optional<std::string> hallOf{};      // DIR: a lobby's, rather than the player's own
+    bool reindex = false;                     // --reindex [DIR]: the index made again
+    std::optional<std::string> hallOf{};  // DIR of --hall or --reindex: a lobby's, not one's own
 };
 
 struct CommandLineOutcome {

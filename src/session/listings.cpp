@@ -80,19 +80,40 @@ Listing keptGames() {
                 "unfinished one by wyrmdelve --resume FILE.\n"};
 }
 
-Listing hallOfHeroes(const std::optional<std::string>& lobby) {
-    std::unique_ptr<GameStore> store;
+// The store of the lobby, or of the player's own games; nothing when
+// there is none (`none` then says why), or the lobby is no lobby.
+std::unique_ptr<GameStore> storeOf(const std::optional<std::string>& lobby, Listing& none) {
     if (lobby) {
         if (!isFolder(*lobby + "/players")) {
-            return failed("cannot open the lobby " + *lobby + ": it holds no players' games");
+            none = failed("cannot open the lobby " + *lobby + ": it holds no players' games");
+            return nullptr;
         }
-        store = GameStore::open(*lobby, StoreLayout::Lobby);
-    } else {
-        const auto folder = stateFolder();
-        if (!folder || !isFolder(*folder)) {
-            return {.text = "No game has been kept yet, so the hall of heroes is empty.\n"};
-        }
-        store = GameStore::open(*folder, StoreLayout::Own);
+        return GameStore::open(*lobby, StoreLayout::Lobby);
+    }
+    const auto folder = stateFolder();
+    if (!folder || !isFolder(*folder)) {
+        none = {.text = "No game has been kept yet.\n"};
+        return nullptr;
+    }
+    return GameStore::open(*folder, StoreLayout::Own);
+}
+
+Listing reindexed(const std::optional<std::string>& lobby) {
+    Listing none;
+    const auto store = storeOf(lobby, none);
+    if (!store) {
+        return none;
+    }
+    const std::size_t games = store->rebuild();
+    return {.text = "The index of " + shownSafely(store->folder()) + " was made again from its " +
+                    std::to_string(games) + (games == 1 ? " recording" : " recordings") + ".\n"};
+}
+
+Listing hallOfHeroes(const std::optional<std::string>& lobby) {
+    Listing none;
+    const auto store = storeOf(lobby, none);
+    if (!store) {
+        return none;
     }
     store->catchUpAll();
     const std::vector<KeptGame> best = store->hall({.from = 0, .count = kHallPlaces});
@@ -120,6 +141,9 @@ Listing listingFor(const PlayOptions& options) {
     try {
         if (options.hall) {
             return hallOfHeroes(options.hallOf);
+        }
+        if (options.reindex) {
+            return reindexed(options.hallOf);
         }
         return keptGames();
     } catch (const StoreProblem& problem) {

@@ -53,7 +53,7 @@ std::unique_ptr<GameStore> GameStore::open(const std::string& folder, StoreLayou
     const bool made = index->opened() == SqliteIndex::Opened::Made;
     auto store = std::make_unique<GameStore>(folder, layout, std::move(index));
     if (made) {
-        store->rebuild();
+        (void)store->rebuild();
     }
     return store;
 }
@@ -137,7 +137,7 @@ KeptGame GameStore::fromRecording(const std::string& file, const std::string& pl
     return game;
 }
 
-void GameStore::rebuild() {
+std::size_t GameStore::rebuild() {
     index_->clear();
     std::vector<std::string> players;
     switch (layout_) {
@@ -155,6 +155,7 @@ void GameStore::rebuild() {
         }
     }
     index_->enterFound(found);
+    return found.size();
 }
 
 void GameStore::enterFiles(const std::string& player) {

@@ -42,8 +42,9 @@ class GameStore {
     // other; nothing is written yet.
     [[nodiscard]] KeptGame newGame(const std::string& player, std::int64_t now) const;
 
-    // The index filled again from every recording, each played through.
-    void rebuild();
+    // The index filled again from every recording, each played through;
+    // how many there are.
+    std::size_t rebuild();
     // The player's recordings that the index does not know, entered; and
     // any of the player's games the index has as being played that no
     // program plays any more, looked at again.
