@@ -12,35 +12,28 @@
 
 #include "session/session.hpp"
 #include "support/recorded_game.hpp"
-#include "support/scripted_terminal.hpp"
+#include "support/watched_terminal.hpp"
 
 namespace wyrm {
 namespace {
 
 namespace fs = std::filesystem;
 
-class KeptTerminal : public ScriptedTerminal {
-  public:
-    void present(const Frame& frame) override {
-        ScriptedTerminal::present(frame);
-        frames.push_back(frame);
-    }
-    [[nodiscard]] bool everShowed(const std::string& text) const {
-        for (const Frame& frame : frames) {
-            for (const auto& row : frame.cells) {
-                std::string line;
-                for (const Cell& cell : row) {
-                    line += static_cast<char>(cell.ch);
-                }
-                if (line.find(text) != std::string::npos) {
-                    return true;
-                }
+// Whether any frame the terminal showed holds the text.
+bool everShowed(const WatchedTerminal& terminal, const std::string& text) {
+    for (const Frame& frame : terminal.frames) {
+        for (const auto& row : frame.cells) {
+            std::string line;
+            for (const Cell& cell : row) {
+                line += static_cast<char>(cell.ch);
+            }
+            if (line.find(text) != std::string::npos) {
+                return true;
             }
         }
-        return false;
     }
-    std::vector<Frame> frames;
-};
+    return false;
+}
 
 class KeptGameTest : public ::testing::Test {
   protected:
@@ -55,7 +48,7 @@ class KeptGameTest : public ::testing::Test {
         fs::remove_all(dir);
     }
 
-    SessionEnd keep(KeptTerminal& terminal, const std::string& keys) {
+    SessionEnd keep(WatchedTerminal& terminal, const std::string& keys) {
         terminal.type(keys);
         PlayOptions options;
         options.keep = true;
@@ -75,20 +68,20 @@ TEST_F(KeptGameTest, TheNewestUnfinishedGameIsGoneOnWithBehindNewerGamesOver) {
     for (int day = 10; day < 17; ++day) {
         std::ofstream(state / ("202612" + std::to_string(day) + "-100000.rec")) << over;
     }
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     const SessionEnd end = keep(terminal, "sq");
     EXPECT_EQ(end.status, 0) << end.problem;
-    EXPECT_TRUE(terminal.everShowed("North Square")) << "gone on with where it was left";
-    EXPECT_FALSE(terminal.everShowed("Enter your name")) << "no new game";
+    EXPECT_TRUE(everShowed(terminal, "North Square")) << "gone on with where it was left";
+    EXPECT_FALSE(everShowed(terminal, "Enter your name")) << "no new game";
     EXPECT_EQ(end.notice, "to go on with this game: wyrmdelve --keep");
 }
 
 TEST_F(KeptGameTest, AStateFolderThatCannotKeepTheGameLeavesItPlayedUnkept) {
     std::ofstream(dir / "wyrmdelve") << "not a folder";
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     const SessionEnd end = keep(terminal, " Vela\rk1 \r\rq");
     EXPECT_EQ(end.status, 0);
-    EXPECT_TRUE(terminal.everShowed("Thank You for playing"));
+    EXPECT_TRUE(everShowed(terminal, "Thank You for playing"));
     EXPECT_EQ(end.problem, "cannot keep games in " + (dir / "wyrmdelve").string() +
                                ": it is not a folder; the game was played without being kept");
     EXPECT_TRUE(end.notice.empty()) << "nothing to go on with";

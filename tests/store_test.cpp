@@ -60,6 +60,7 @@ class StoreTest : public ::testing::Test {
 
 std::vector<std::string> filesOf(const std::vector<KeptGame>& games) {
     std::vector<std::string> files;
+    files.reserve(games.size());
     for (const KeptGame& game : games) {
         files.push_back(game.file);
     }
@@ -217,6 +218,7 @@ TEST_F(StoreTest, AWriterKilledMidWriteLeavesTheIndexWhole) {
         ::close(pipes[0]);
         SqliteIndex index(file, dir.string());
         std::vector<KeptGame> games;
+        games.reserve(kRows);
         for (int n = 0; n < kRows; ++n) {
             games.push_back(row(n));
         }

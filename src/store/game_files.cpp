@@ -120,7 +120,8 @@ std::string newGameName(const std::string& folder, std::int64_t now) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     std::string name = std::string(stamp) + std::string(kSuffix);
     struct stat info {};
-    for (int again = 2; ::lstat((folder + "/" + name).c_str(), &info) == 0; ++again) {
+    const std::string inFolder = folder + "/";
+    for (int again = 2; ::lstat((inFolder + name).c_str(), &info) == 0; ++again) {
         name = std::string(stamp) + "-" + std::to_string(again) + std::string(kSuffix);
     }
     return name;
