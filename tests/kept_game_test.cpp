@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "session/session.hpp"
+#include "store/game_store.hpp"
 #include "support/recorded_game.hpp"
 #include "support/watched_terminal.hpp"
 
@@ -86,6 +87,27 @@ TEST_F(KeptGameTest, AStateFolderThatCannotKeepTheGameLeavesItPlayedUnkept) {
                                ": it is not a folder; the game was played without being kept");
     EXPECT_TRUE(end.notice.empty()) << "nothing to go on with";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(KeptGameTest, AKeptGameGoneOnWithByItsFileKeepsItsRowUpToDate) {
+    const fs::path state = dir / "wyrmdelve";
+    fs::create_directories(state);
+    const fs::path file = state / "20261201-100000.rec";
+    std::ofstream(file) << recordedGame(3, " Vela\rk1 \r\rnq");
+    const auto keysKept = [&] {
+        auto store = GameStore::open(state.string(), StoreLayout::Own);
+        return store->index().find("20261201-100000.rec").value_or(KeptGame{}).keys;
+    };
+    const std::int64_t before = keysKept();
+    ASSERT_GT(before, 0);
+    WatchedTerminal terminal;
+    terminal.type("snq");
+    PlayOptions options;
+    options.resumeFrom = file.string();
+    const SessionEnd end = Session(options).play(terminal);
+    EXPECT_EQ(end.status, 0) << end.problem;
+    // The Q that put it down is dropped; S, N and Q are new.
+    EXPECT_EQ(keysKept(), before + 2);
 }
 
 }  // namespace

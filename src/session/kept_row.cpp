@@ -2,10 +2,36 @@
 
 #include <ctime>
 
+#include "session/session.hpp"
+
 namespace wyrm {
 
 std::int64_t secondsNow() {
     return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+KeptRow::~KeptRow() {
+    if (!leased_) {
+        return;
+    }
+    try {
+        store_->index().releaseLease(game_.file);
+    } catch (const StoreProblem&) {
+        // A lease of a session that is gone lapses by itself.
+    }
+}
+
+void KeptRow::takeLease() {
+    bool taken = false;
+    try {
+        taken = store_->index().takeLease(game_.file);
+    } catch (const StoreProblem& problem) {
+        throw SessionProblem(problem.what());
+    }
+    if (!taken) {
+        throw SessionProblem(path() + " is being played in another session");
+    }
+    leased_ = true;
 }
 
 RecordingSink& KeptRow::within(RecordingSink& sink) {

@@ -20,6 +20,14 @@ class KeptRow {
   public:
     KeptRow(std::shared_ptr<GameStore> store, KeptGame game)
         : store_(std::move(store)), game_(std::move(game)) {}
+    ~KeptRow();
+    KeptRow(const KeptRow&) = delete;
+    KeptRow& operator=(const KeptRow&) = delete;
+
+    // Takes the store's lease of the game for this session, before the
+    // game is prepared; throws SessionProblem when another session holds
+    // it. Let go when the row is.
+    void takeLease();
 
     void started();
     void left(const GameOutcome& outcome);
@@ -42,6 +50,7 @@ class KeptRow {
     KeptGame game_;
     std::optional<std::uint64_t> room_;
     std::optional<SinkWithin> limited_;
+    bool leased_ = false;
 };
 
 // Seconds since 1970, UTC.

@@ -22,6 +22,9 @@ class LiveGame : public SessionMode {
             seed_ = freshSeed();
         }
         path_ = *options.recordTo;
+        if (kept_) {
+            kept_->takeLease();
+        }
         try {
             file_ = std::make_unique<RecordingFile>(path_, options.force,
                                                     recordingHeader(kVersion, *seed_));

@@ -1,10 +1,13 @@
 // The player's own game, kept in the state folder (--keep [--new]): the
 // newest unfinished kept game gone on with, or a new one recorded there.
 // A folder that cannot keep it never keeps the player from playing.
+#include <sys/stat.h>
+
 #include "session/kept_row.hpp"
 #include "session/session_modes.hpp"
 #include "session/state_folder.hpp"
 #include "session/unfinished_game.hpp"
+#include "store/game_files.hpp"
 
 namespace wyrm {
 
@@ -83,6 +86,34 @@ class OwnGame : public SessionMode {
 };
 
 }  // namespace
+
+std::shared_ptr<KeptRow> ownKeptRow(const std::string& path) {
+    const auto folder = stateFolder();
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!folder || !readGameName(name)) {
+        return nullptr;
+    }
+    const std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat inFolder {};
+    struct stat kept {};
+    if (::stat(parent.c_str(), &inFolder) != 0 || ::stat(folder->c_str(), &kept) != 0 ||
+        inFolder.st_dev != kept.st_dev || inFolder.st_ino != kept.st_ino) {
+        return nullptr;
+    }
+    try {
+        std::shared_ptr<GameStore> store = GameStore::open(*folder, StoreLayout::Own);
+        KeptGame game = store->index().find(name).value_or(KeptGame{});
+        game.file = name;
+        if (const auto read = readGameName(name)) {
+            game.started = read->started;
+            game.startedAgain = read->again;
+        }
+        return std::make_shared<KeptRow>(store, game);
+    } catch (const StoreProblem&) {
+        return nullptr;  // resumed all the same; the index finds it again later
+    }
+}
 
 std::unique_ptr<SessionMode> keptGame(const PlayOptions& options) {
     return std::make_unique<OwnGame>(options);

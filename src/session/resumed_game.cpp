@@ -26,6 +26,9 @@ class ResumedGame : public SessionMode {
   public:
     ResumedGame(const std::string& path, std::shared_ptr<KeptRow> kept)
         : path_(path), kept_(std::move(kept)) {
+        if (kept_) {
+            kept_->takeLease();
+        }
         try {
             file_ = RecordingFile::toContinue(path);
         } catch (const RecordingUnwritable& problem) {

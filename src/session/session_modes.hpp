@@ -34,5 +34,8 @@ class KeptRow;
 // newest unfinished one gone on with, or a new one. A folder that cannot
 // keep it leaves the game unkept, with one line to say so.
 [[nodiscard]] std::unique_ptr<SessionMode> keptGame(const PlayOptions& options);
+// The row of a recording that lies among the player's kept games, so that
+// --resume FILE keeps it up to date; nothing for any other file.
+[[nodiscard]] std::shared_ptr<KeptRow> ownKeptRow(const std::string& path);
 
 }  // namespace wyrm
