@@ -75,7 +75,12 @@ std::string copyOf(const fs::path& from, const fs::path& to) {
 
 // A lobby of `games` games: ann's ten real ones, three real games being
 // played, ten real ones at the top of the hall, the rest rows alone.
-double lobbyKey(const fs::path& recordings, std::size_t games) {
+struct LobbyCosts {
+    double login = 0;  // processor seconds to open the lobby
+    double key = 0;    // processor seconds a key
+};
+
+LobbyCosts lobbyKey(const fs::path& recordings, std::size_t games) {
     const fs::path dir =
         fs::temp_directory_path() / ("wyrmdelve-bench-lobby-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -140,13 +145,17 @@ double lobbyKey(const fs::path& recordings, std::size_t games) {
     wyrm::PlayOptions options;
     options.lobbyDir = dir.string();
     options.player = "ann";
+    LobbyCosts costs;
     {
+        const double start = cpuSeconds();
         wyrm::Session lobby(options);
+        costs.login = cpuSeconds() - start;
         (void)lobby.play(player);
     }
     playing.clear();
     fs::remove_all(dir);
-    return player.timed() > 0 ? player.perKey() : -1;
+    costs.key = player.timed() > 0 ? player.perKey() : -1;
+    return costs;
 }
 
 // Seconds to make the index again from 1,000 recordings of 100 players.
@@ -183,8 +192,11 @@ int main(int argc, char** argv) {
     const fs::path recordings = argv[1];
     char text[200];
     std::vector<double> costs;
+    std::vector<double> logins;
     for (const std::size_t games : {10UL, 1000UL, 100000UL}) {
-        costs.push_back(lobbyKey(recordings, games) * 1e3);
+        const LobbyCosts measured = lobbyKey(recordings, games);
+        costs.push_back(measured.key * 1e3);
+        logins.push_back(measured.login * 1e3);
     }
     std::snprintf(text, sizeof text,
                   "%.3f ms with 10 games, %.3f ms with 1,000, %.3f ms with 100,000", costs[0],
@@ -193,6 +205,13 @@ int main(int argc, char** argv) {
     std::printf(
         "| lobby: processor time a key (W, R, H and back) | %s | flat, under 1 ms | | %s |\n", text,
         flat ? "met" : "NOT MET");
+    std::snprintf(text, sizeof text,
+                  "%.3f ms with 10 games, %.3f ms with 1,000, %.3f ms with 100,000", logins[0],
+                  logins[1], logins[2]);
+    std::printf(
+        "| lobby: processor time of a login (the index opened, the player's games "
+        "looked at) | %s |  | | no goal |\n",
+        text);
     const double seconds = rebuild(recordings);
     std::snprintf(text, sizeof text, "%.3f s (%.2f ms a game)", seconds, seconds);
     std::printf("| store: the index made again from 1,000 recordings | %s |  | | %s |\n", text,

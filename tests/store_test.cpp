@@ -108,6 +108,40 @@ TEST_F(StoreTest, TheIndexIsFilledFromTheRecordingsAndRebuiltAfterDeletionAndDam
     expectRows("after the index was damaged");
 }
 
+TEST_F(StoreTest, DamageFoundInUseHasTheIndexMadeAgainAtTheNextOpening) {
+    const std::string file = (dir / "games.sqlite").string();
+    {
+        SqliteIndex index(file, dir.string());
+        std::vector<KeptGame> games;
+        for (int n = 0; n < 3000; ++n) {
+            KeptGame game;
+            game.file = "players/p/" + std::to_string(n) + ".rec";
+            game.player = "p";
+            game.hero = std::string(40, 'h');
+            games.push_back(game);
+        }
+        index.enterFound(games);
+    }
+    const auto size = fs::file_size(file);
+    {
+        std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(static_cast<std::streamoff>(size / 2));
+        damage << std::string(16384, '\x5a');
+    }
+    bool found = false;
+    try {
+        SqliteIndex index(file, dir.string());
+        found = index.opened() == SqliteIndex::Opened::Made;
+        (void)index.everyGameOf("p", {0, 5000});
+    } catch (const StoreProblem&) {
+        found = true;
+    }
+    EXPECT_TRUE(found) << "the damage went unnoticed";
+    SqliteIndex again(file, dir.string());
+    EXPECT_EQ(again.opened(), SqliteIndex::Opened::Made);
+    EXPECT_EQ(again.countOf("p"), 0U) << "to be filled from the recordings";
+}
+
 TEST_F(StoreTest, AnIndexOfAnotherSchemaIsMadeAgain) {
     put("ann", "20261225-171530.rec", recordedGame(7, kPutDownKeys));
     for (const int version : {0, SqliteIndex::kSchemaVersion + 1}) {

@@ -173,6 +173,7 @@ SqliteIndex::SqliteIndex(const std::string& file, std::string folder)
     for (const char* suffix : {"", "-wal", "-shm"}) {
         ::unlink((file_ + suffix).c_str());
     }
+    damaged_ = false;
     if (!openFile()) {
         throw problem("cannot make the index");
     }
@@ -181,6 +182,12 @@ SqliteIndex::SqliteIndex(const std::string& file, std::string folder)
 
 SqliteIndex::~SqliteIndex() {
     sqlite3_close(db_);
+    if (damaged_) {
+        // Made again from the recordings when it is next opened.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            ::unlink((file_ + suffix).c_str());
+        }
+    }
 }
 
 // Opens the file and brings its schema to this program's; false for a file
@@ -201,12 +208,10 @@ bool SqliteIndex::openFile() {
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
         prepareSchema();
-        if (opened_ == Opened::Kept) {
-            Statement check(*this, "PRAGMA quick_check(1)");
-            if (!check.step() || check.text(0) != "ok") {
-                return false;
-            }
-        }
+        // A damaged file is mostly found here, by its first page; damage
+        // further in is found when a list meets it (problem()).
+        Statement look(*this, "SELECT file FROM games LIMIT 1");
+        (void)look.step();
     } catch (const StoreProblem&) {
         if (damaged(sqlite3_extended_errcode(db_))) {
             return false;
@@ -250,6 +255,9 @@ void SqliteIndex::exec(const char* sql) {
 }
 
 StoreProblem SqliteIndex::problem(const std::string& doing) const {
+    if (db_ != nullptr && damaged(sqlite3_extended_errcode(db_))) {
+        damaged_ = true;
+    }
     const char* why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     return StoreProblem(doing + " " + file_ + ": " + why);
 }

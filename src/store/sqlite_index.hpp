@@ -29,7 +29,9 @@ class SqliteIndex : public GameIndex {
 
     // Opens (or makes) the index at `file`, never through a symbolic link;
     // `folder` holds the recordings its rows name. A file that is no
-    // database, is damaged or has another schema is replaced by a new one.
+    // database, is damaged or has another schema is replaced by a new one;
+    // damage met later, in use, is a StoreProblem, and the file is replaced
+    // when it is next opened.
     // Throws StoreProblem when the file cannot be made.
     SqliteIndex(const std::string& file, std::string folder);
     ~SqliteIndex() override;
@@ -74,6 +76,7 @@ class SqliteIndex : public GameIndex {
     std::string folder_;
     sqlite3* db_ = nullptr;
     Opened opened_ = Opened::Kept;
+    mutable bool damaged_ = false;  // met damage in use: made again at the next open
 };
 
 }  // namespace wyrm
