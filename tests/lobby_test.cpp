@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "recording/file/recording_file.hpp"
+#include "session/listings.hpp"
 #include "session/session.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scripted_terminal.hpp"
@@ -352,6 +353,28 @@ TEST_F(LobbyTest, APlayersShareOfTheServerIsKeptAndAGameThatReachesItIsCutCleanl
     login(full, "nl");
     EXPECT_EQ(rowOf(full.frames.at(1), 17),
               " You keep 3 games, as many as this server keeps for a player.");
+}
+
+TEST_F(LobbyTest, TheHallOfHeroesIsPrintedForTheLobbysKeeper) {
+    put("bob", "20261201-100000.rec", stored("death.rec"));
+    put("ann", "20261130-100000.rec", stored("mayor_ending.rec"));
+    std::string tampered = stored("mayor_ending.rec");
+    tampered.replace(tampered.find("key 180 V "), 10, "key 180 W ");
+    put("cid", "20261129-100000.rec", tampered);
+    PlayOptions options;
+    options.hall = true;
+    options.hallOf = dir.string();
+    const Listing hall = listingFor(options);
+    EXPECT_EQ(hall.status, 0);
+    const std::size_t mayor = hall.text.find(": mayor's ending (ann, 2026-11-30 10:00)");
+    const std::size_t death = hall.text.find(": died (bob, 2026-12-01 10:00)");
+    EXPECT_NE(mayor, std::string::npos) << hall.text;
+    EXPECT_NE(death, std::string::npos) << hall.text;
+    EXPECT_LT(mayor, death) << hall.text;
+    EXPECT_EQ(hall.text.find("cid"), std::string::npos) << "the tampered game never enters";
+    EXPECT_NE(hall.text.find("wyrmdelve --replay " + (dir / "players" / "ann").string()),
+              std::string::npos)
+        << hall.text;
 }
 
 }  // namespace
