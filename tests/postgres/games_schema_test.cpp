@@ -1,0 +1,121 @@
+#include "store/postgres/games_schema.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "postgres/postgres_fixture.hpp"
+#include "store/postgres/postgres_error.hpp"
+
+namespace wyrm {
+namespace {
+
+using testing::PostgresTest;
+
+void insertGame(PostgresConnection& connection, std::string_view file, std::string_view state) {
+    connection.run(
+        R"(INSERT INTO games (file, player, started, last_played, state, hero_name, hero_class,
+                              hero_level, hero_experience, hero_gold, keys, check_verdict)
+           VALUES ($1, 'alice', '2026-12-31 01:02:03+00', '2026-12-31 02:03:04+00', $2,
+                   'Thorin', 'Warrior', 7, 12345, 678, 9876, 'whole'))",
+        {file, state});
+}
+
+TEST_F(PostgresTest, AnEmptyDatabaseGetsTheTablesAndASecondRunKeepsThem) {
+    EXPECT_EQ(gamesSchemaVersion(connection()), 0);
+    EXPECT_EQ(migrateGamesSchema(connection()), 0);
+    EXPECT_EQ(gamesSchemaVersion(connection()), kGamesSchemaVersion);
+    insertGame(connection(), "alice/2026-12-31-010203.rec", "put_down");
+
+    EXPECT_EQ(migrateGamesSchema(connection()), kGamesSchemaVersion);
+    const PostgresResult game = connection().run(
+        R"(SELECT player, state, hero_name, hero_class, hero_level, hero_experience, hero_gold,
+                  keys, check_verdict, extract(epoch FROM last_played - started)::bigint
+           FROM games WHERE file = $1)",
+        {"alice/2026-12-31-010203.rec"});
+    ASSERT_EQ(game.rows(), 1);
+    EXPECT_EQ(game.text(0, 0), "alice");
+    EXPECT_EQ(game.text(0, 1), "put_down");
+    EXPECT_EQ(game.text(0, 2), "Thorin");
+    EXPECT_EQ(game.text(0, 3), "Warrior");
+    EXPECT_EQ(game.integer(0, 4), 7);
+    EXPECT_EQ(game.integer(0, 5), 12345);
+    EXPECT_EQ(game.integer(0, 6), 678);
+    EXPECT_EQ(game.integer(0, 7), 9876);
+    EXPECT_EQ(game.text(0, 8), "whole");
+    EXPECT_EQ(game.integer(0, 9), 3661);
+}
+
+TEST_F(PostgresTest, AGameIsNamedByAPathInsideTheSharedFolder) {
+    migrateGamesSchema(connection());
+    for (const char* inside : {"alice/2026-12-31-010203.rec", "alice/a..b.rec", "x.rec"}) {
+        EXPECT_NO_THROW(insertGame(connection(), inside, "playing")) << inside;
+    }
+    for (const char* outside :
+         {"", "/srv/games/alice/x.rec", "../x.rec", "alice/../../x.rec", "alice/.."}) {
+        try {
+            insertGame(connection(), outside, "playing");
+            ADD_FAILURE() << "took " << outside;
+        } catch (const PostgresError& refusal) {
+            EXPECT_EQ(refusal.sqlState(), "23514") << outside << ": " << refusal.what();
+        }
+    }
+    for (const char* state : {"won", "", "Playing"}) {
+        EXPECT_THROW(insertGame(connection(), "alice/y.rec", state), PostgresError) << state;
+    }
+}
+
+TEST_F(PostgresTest, ANewerSchemaIsRefusedAndLeftAlone) {
+    migrateGamesSchema(connection());
+    insertGame(connection(), "alice/x.rec", "died");
+    connection().run("UPDATE store_schema SET version = version + 1");
+    try {
+        migrateGamesSchema(connection());
+        FAIL() << "migrated a newer schema";
+    } catch (const PostgresError& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "the store's tables are of version " + std::to_string(kGamesSchemaVersion + 1) +
+                      ", newer than this program's " + std::to_string(kGamesSchemaVersion) +
+                      ": upgrade the game on this host");
+    }
+    EXPECT_EQ(gamesSchemaVersion(connection()), kGamesSchemaVersion + 1);
+    EXPECT_EQ(connection().run("SELECT count(*) FROM games").integer(0, 0), 1);
+}
+
+// Hosts started together each migrate on start: one makes the tables, the
+// others wait for it and find them made.
+TEST_F(PostgresTest, HostsMigratingAtOnceMakeTheTablesOnce) {
+    constexpr int kHosts = 8;
+    std::vector<PostgresConnection> hosts;
+    for (int i = 0; i < kHosts; ++i) {
+        hosts.push_back(connect());
+    }
+    std::vector<int> found(kHosts, -1);
+    std::vector<std::string> failures(kHosts);
+    std::latch start(kHosts);
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kHosts; ++i) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            try {
+                found[static_cast<std::size_t>(i)] =
+                    migrateGamesSchema(hosts[static_cast<std::size_t>(i)]);
+            } catch (const PostgresError& failure) {
+                failures[static_cast<std::size_t>(i)] = failure.what();
+            }
+        });
+    }
+    threads.clear();
+    for (const std::string& failure : failures) {
+        EXPECT_EQ(failure, "");
+    }
+    EXPECT_EQ(std::count(found.begin(), found.end(), 0), 1);
+    EXPECT_EQ(std::count(found.begin(), found.end(), kGamesSchemaVersion), kHosts - 1);
+}
+
+}  // namespace
+}  // namespace wyrm
