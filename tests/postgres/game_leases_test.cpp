@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <latch>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -13,6 +14,12 @@
 #include "store/postgres/games_schema.hpp"
 
 namespace wyrm {
+
+// A holder as a failed expectation names it.
+void PrintTo(const LeaseHolder& holder, std::ostream* out) {
+    *out << holder.host << " session " << holder.session;
+}
+
 namespace {
 
 using namespace std::chrono_literals;

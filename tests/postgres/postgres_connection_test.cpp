@@ -71,6 +71,14 @@ TEST_F(PostgresTest, AWrongPasswordIsRefusedWithoutShowingIt) {
     EXPECT_NO_THROW(PostgresConnection(server() + " user=guarded password=right-horse"));
 }
 
+// A remark of the server's (a notice) is no failure, and standard error is
+// the player's terminal: nothing of it is printed there.
+TEST_F(PostgresTest, TheServersRemarksNeverReachTheTerminal) {
+    ::testing::internal::CaptureStderr();
+    connection().run("DROP TABLE IF EXISTS no_such_table");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(PostgresTest, ALostConnectionIsOneLine) {
     PostgresConnection other = connect();
     const std::int64_t backend = other.run("SELECT pg_backend_pid()").integer(0, 0);

@@ -46,14 +46,24 @@ int versionOf(const fs::path& folder) {
     return version;
 }
 
-// Debian keeps each major version's server programs in a folder of its
-// own, off the PATH; the newest one installed is taken.
+bool holdsServer(const fs::path& folder) {
+    std::error_code error;
+    return fs::exists(folder / "initdb", error) && fs::exists(folder / "postgres", error);
+}
+
+// The folder named by WYRMDELVE_POSTGRES_PROGRAMS where it is set (a server
+// built elsewhere; a folder without one shows what a machine without the
+// server does); otherwise Debian's, which keeps each major version's
+// programs in a folder of its own, off the PATH: the newest is taken.
 std::optional<fs::path> serverPrograms() {
+    if (const char* named = std::getenv("WYRMDELVE_POSTGRES_PROGRAMS")) {
+        return holdsServer(named) ? std::optional<fs::path>(named) : std::nullopt;
+    }
     std::optional<fs::path> best;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator("/usr/lib/postgresql", error)) {
         const fs::path programs = entry.path() / "bin";
-        if (fs::exists(programs / "initdb", error) && fs::exists(programs / "postgres", error) &&
+        if (holdsServer(programs) &&
             (!best || versionOf(entry.path()) > versionOf(best->parent_path()))) {
             best = programs;
         }
@@ -65,8 +75,7 @@ std::optional<fs::path> serverPrograms() {
     while (!path.empty()) {
         const std::size_t end = path.find(':');
         const fs::path folder(std::string(path.substr(0, end)));
-        if (!folder.empty() && fs::exists(folder / "initdb", error) &&
-            fs::exists(folder / "postgres", error)) {
+        if (!folder.empty() && holdsServer(folder)) {
             return folder;
         }
         path = end == std::string_view::npos ? std::string_view{} : path.substr(end + 1);
@@ -83,11 +92,12 @@ std::string tailOf(const fs::path& log) {
     return all.size() <= kTail ? all : all.substr(all.size() - kTail);
 }
 
-// Starts one of the server's programs as the cluster's user, its output
-// into the log. A server started to live on (dieWithParent) is told by the
+// Starts one of the server's programs as the cluster's user, in the
+// cluster's folder (the test's own folder may be closed to that user), its
+// output into the log. A server started to live on (dieWithParent) is told by the
 // kernel to quit at once when this test run dies, however it dies.
 pid_t launch(const ClusterTools& tools, const std::vector<std::string>& arguments,
-             const fs::path& log, bool dieWithParent) {
+             const fs::path& folder, const fs::path& log, bool dieWithParent) {
     // Everything the child needs is made before the fork: after it, only
     // calls safe in a forked child.
     std::vector<char*> argv;
@@ -114,6 +124,9 @@ pid_t launch(const ClusterTools& tools, const std::vector<std::string>& argument
         ::dup2(nothing, STDIN_FILENO);
         ::dup2(output, STDOUT_FILENO);
         ::dup2(output, STDERR_FILENO);
+        if (::chdir(folder.c_str()) != 0) {
+            ::_exit(126);
+        }
         if (tools.runAs && (::setgroups(0, nullptr) != 0 || ::setgid(tools.runAs->second) != 0 ||
                             ::setuid(tools.runAs->first) != 0)) {
             ::_exit(126);
@@ -147,7 +160,7 @@ std::variant<ClusterTools, std::string> findClusterTools() {
     if (!programs) {
         return std::string(
             "PostgreSQL's server (Debian's postgresql) is not installed: no initdb and postgres "
-            "in /usr/lib/postgresql/*/bin or on the PATH");
+            "in WYRMDELVE_POSTGRES_PROGRAMS, /usr/lib/postgresql/*/bin or the PATH");
     }
     ClusterTools tools{.programs = *programs, .runAs = std::nullopt};
     if (::geteuid() == 0) {
@@ -193,7 +206,7 @@ void ScratchCluster::startIn(const ClusterTools& tools) {
                        {(tools.programs / "initdb").string(), "--pgdata", data.string(),
                         "--username", std::string(kSuperuser), "--auth", "trust", "--encoding",
                         "UTF8", "--locale", "C", "--no-sync", "--no-instructions"},
-                       log, false));
+                       folder_, log, false));
     if (!WIFEXITED(made) || WEXITSTATUS(made) != 0) {
         throw std::runtime_error("initdb failed:\n" + tailOf(log));
     }
@@ -206,7 +219,7 @@ void ScratchCluster::startIn(const ClusterTools& tools) {
                       folder_.string(), "-p", std::string(kPort), "-c", "listen_addresses=", "-c",
                       "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off",
                       "-c", "shared_buffers=16MB", "-c", "max_connections=80"},
-                     log, true);
+                     folder_, log, true);
     // The server says it is ready by taking connections; it is asked every
     // fiftieth of a second, for up to half a minute on a loaded machine.
     using namespace std::chrono_literals;
