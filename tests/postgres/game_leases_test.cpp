@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <latch>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -124,30 +123,24 @@ TEST_F(GameLeasesTest, ATimeToLiveMustBePositive) {
 // connection: exactly one is granted it, and every other is told that one.
 class LeaseRaceTest : public GameLeasesTest {
   protected:
-    static constexpr int kHosts = 32;
+    static constexpr std::size_t kHosts = 32;
 
     void SetUp() override {
         GameLeasesTest::SetUp();
-        for (int i = 0; !IsSkipped() && i < kHosts; ++i) {
-            connections_.push_back(connect());
+        if (!IsSkipped()) {
+            hosts_ = connect(kHosts);
         }
     }
 
     std::vector<LeaseOutcome> race(std::string_view game) {
         std::vector<std::optional<LeaseOutcome>> outcomes(kHosts);
-        std::latch start(kHosts);
-        {
-            std::vector<std::jthread> hosts;
-            for (std::size_t i = 0; i < kHosts; ++i) {
-                hosts.emplace_back([&, i] {
-                    GameLeases leases(connections_[i]);
-                    const LeaseHolder holder{.host = "host-" + std::to_string(i), .session = "1"};
-                    start.arrive_and_wait();
-                    outcomes[i] = leases.acquire(game, holder, kLong);
-                });
-            }
-        }
+        testing::atOnce(hosts_, [&](PostgresConnection& host, std::size_t i) {
+            GameLeases leases(host);
+            outcomes[i] =
+                leases.acquire(game, {.host = "host-" + std::to_string(i), .session = "1"}, kLong);
+        });
         std::vector<LeaseOutcome> answered;
+        answered.reserve(kHosts);
         for (const std::optional<LeaseOutcome>& outcome : outcomes) {
             if (outcome) {
                 answered.push_back(*outcome);
@@ -157,7 +150,7 @@ class LeaseRaceTest : public GameLeasesTest {
     }
 
     static void expectOneWinner(const std::vector<LeaseOutcome>& outcomes) {
-        ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(kHosts));
+        ASSERT_EQ(outcomes.size(), kHosts);
         const auto winner = std::find_if(outcomes.begin(), outcomes.end(), [](const auto& o) {
             return o.answer == LeaseAnswer::Granted;
         });
@@ -171,7 +164,7 @@ class LeaseRaceTest : public GameLeasesTest {
     }
 
   private:
-    std::vector<PostgresConnection> connections_;
+    std::vector<PostgresConnection> hosts_;
 };
 
 TEST_F(LeaseRaceTest, OfManyHostsAskingAtOnceExactlyOneIsGranted) {

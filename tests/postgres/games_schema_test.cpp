@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <latch>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "postgres/postgres_fixture.hpp"
@@ -89,32 +87,23 @@ TEST_F(PostgresTest, ANewerSchemaIsRefusedAndLeftAlone) {
 // Hosts started together each migrate on start: one makes the tables, the
 // others wait for it and find them made.
 TEST_F(PostgresTest, HostsMigratingAtOnceMakeTheTablesOnce) {
-    constexpr int kHosts = 8;
-    std::vector<PostgresConnection> hosts;
-    for (int i = 0; i < kHosts; ++i) {
-        hosts.push_back(connect());
-    }
+    constexpr std::size_t kHosts = 8;
+    std::vector<PostgresConnection> hosts = connect(kHosts);
     std::vector<int> found(kHosts, -1);
     std::vector<std::string> failures(kHosts);
-    std::latch start(kHosts);
-    std::vector<std::jthread> threads;
-    for (int i = 0; i < kHosts; ++i) {
-        threads.emplace_back([&, i] {
-            start.arrive_and_wait();
-            try {
-                found[static_cast<std::size_t>(i)] =
-                    migrateGamesSchema(hosts[static_cast<std::size_t>(i)]);
-            } catch (const PostgresError& failure) {
-                failures[static_cast<std::size_t>(i)] = failure.what();
-            }
-        });
-    }
-    threads.clear();
+    testing::atOnce(hosts, [&](PostgresConnection& host, std::size_t i) {
+        try {
+            found[i] = migrateGamesSchema(host);
+        } catch (const PostgresError& failure) {
+            failures[i] = failure.what();
+        }
+    });
     for (const std::string& failure : failures) {
         EXPECT_EQ(failure, "");
     }
     EXPECT_EQ(std::count(found.begin(), found.end(), 0), 1);
-    EXPECT_EQ(std::count(found.begin(), found.end(), kGamesSchemaVersion), kHosts - 1);
+    EXPECT_EQ(std::count(found.begin(), found.end(), kGamesSchemaVersion),
+              static_cast<std::ptrdiff_t>(kHosts) - 1);
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <latch>
 #include <optional>
+#include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "store/postgres/postgres_connection.hpp"
 
@@ -29,6 +34,14 @@ class PostgresTest : public ::testing::Test {
 
     // Another connection to the same database, as another host would have.
     [[nodiscard]] PostgresConnection connect() const { return PostgresConnection(server_); }
+    [[nodiscard]] std::vector<PostgresConnection> connect(std::size_t count) const {
+        std::vector<PostgresConnection> connections;
+        connections.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            connections.push_back(connect());
+        }
+        return connections;
+    }
     [[nodiscard]] const std::string& server() const { return server_; }
     PostgresConnection& connection() { return *connection_; }
 
@@ -36,5 +49,21 @@ class PostgresTest : public ::testing::Test {
     std::string server_;
     std::optional<PostgresConnection> connection_;
 };
+
+// Runs the action once for each connection, all at the same moment, each on
+// a thread of its own, as hosts asking the store together would; returns
+// when every one is done.
+inline void atOnce(std::span<PostgresConnection> connections,
+                   const std::function<void(PostgresConnection&, std::size_t)>& action) {
+    std::latch start(static_cast<std::ptrdiff_t>(connections.size()));
+    std::vector<std::jthread> threads;
+    threads.reserve(connections.size());
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            action(connections[i], i);
+        });
+    }
+}
 
 }  // namespace wyrm::testing
