@@ -16,10 +16,12 @@ using testing::PostgresTest;
 
 void insertGame(PostgresConnection& connection, std::string_view file, std::string_view state) {
     connection.run(
-        R"(INSERT INTO games (file, player, started, last_played, state, hero_name, hero_class,
-                              hero_level, hero_experience, hero_gold, keys, check_verdict)
-           VALUES ($1, 'alice', '2026-12-31 01:02:03+00', '2026-12-31 02:03:04+00', $2,
-                   'Thorin', 'Warrior', 7, 12345, 678, 9876, 'whole'))",
+        R"(INSERT INTO games (file, player, started, started_again, last_played, state, hero,
+                              class, level, experience, gold, keys, verdict, checked,
+                              file_size, file_changed, file_inode)
+           VALUES ($1, 'alice', '2026-12-31 01:02:03+00', 2, '2026-12-31 02:03:04+00', $2,
+                   'Thorin', 'Fighter', 7, 12345, 678, 9876, 'whole', true, 4096,
+                   1798678923000000000, 77))",
         {file, state});
 }
 
@@ -31,21 +33,27 @@ TEST_F(PostgresTest, AnEmptyDatabaseGetsTheTablesAndASecondRunKeepsThem) {
 
     EXPECT_EQ(migrateGamesSchema(connection()), kGamesSchemaVersion);
     const PostgresResult game = connection().run(
-        R"(SELECT player, state, hero_name, hero_class, hero_level, hero_experience, hero_gold,
-                  keys, check_verdict, extract(epoch FROM last_played - started)::bigint
+        R"(SELECT player, state, hero, class, level, experience, gold, keys, verdict,
+                  extract(epoch FROM last_played - started)::bigint, started_again, checked,
+                  file_size, file_changed, file_inode
            FROM games WHERE file = $1)",
         {"alice/2026-12-31-010203.rec"});
     ASSERT_EQ(game.rows(), 1);
     EXPECT_EQ(game.text(0, 0), "alice");
     EXPECT_EQ(game.text(0, 1), "put_down");
     EXPECT_EQ(game.text(0, 2), "Thorin");
-    EXPECT_EQ(game.text(0, 3), "Warrior");
+    EXPECT_EQ(game.text(0, 3), "Fighter");
     EXPECT_EQ(game.integer(0, 4), 7);
     EXPECT_EQ(game.integer(0, 5), 12345);
     EXPECT_EQ(game.integer(0, 6), 678);
     EXPECT_EQ(game.integer(0, 7), 9876);
     EXPECT_EQ(game.text(0, 8), "whole");
     EXPECT_EQ(game.integer(0, 9), 3661);
+    EXPECT_EQ(game.integer(0, 10), 2);
+    EXPECT_TRUE(game.truth(0, 11));
+    EXPECT_EQ(game.integer(0, 12), 4096);
+    EXPECT_EQ(game.integer(0, 13), 1798678923000000000);
+    EXPECT_EQ(game.integer(0, 14), 77);
 }
 
 TEST_F(PostgresTest, AGameIsNamedByAPathInsideTheSharedFolder) {
@@ -62,7 +70,7 @@ TEST_F(PostgresTest, AGameIsNamedByAPathInsideTheSharedFolder) {
             EXPECT_EQ(refusal.sqlState(), "23514") << outside << ": " << refusal.what();
         }
     }
-    for (const char* state : {"won", "", "Playing"}) {
+    for (const char* state : {"won", "", "Playing", "put down"}) {
         EXPECT_THROW(insertGame(connection(), "alice/y.rec", state), PostgresError) << state;
     }
 }

@@ -21,22 +21,41 @@ constexpr std::array kVersion1 = {
     Sql{R"(CREATE TABLE games (
         file text PRIMARY KEY
             CHECK (file <> '' AND file !~ '^/' AND file !~ '(^|/)\.\.(/|$)'),
-        player text NOT NULL CHECK (player <> ''),
+        player text NOT NULL,
         started timestamptz NOT NULL,
+        -- 2, 3... for the games a player began in the same second
+        started_again integer NOT NULL DEFAULT 1 CHECK (started_again >= 1),
         last_played timestamptz NOT NULL,
-        state text NOT NULL CHECK (state IN ('playing', 'put_down', 'died', 'mayors_ending')),
-        hero_name text,
-        hero_class text,
-        hero_level integer NOT NULL DEFAULT 0 CHECK (hero_level >= 0),
-        hero_experience bigint NOT NULL DEFAULT 0 CHECK (hero_experience >= 0),
-        hero_gold bigint NOT NULL DEFAULT 0 CHECK (hero_gold >= 0),
+        state text NOT NULL
+            CHECK (state IN ('playing', 'put_down', 'died', 'mayors_ending', 'broken')),
+        hero text NOT NULL DEFAULT '',
+        class text NOT NULL DEFAULT '',
+        level integer NOT NULL DEFAULT 0 CHECK (level >= 0),
+        experience bigint NOT NULL DEFAULT 0 CHECK (experience >= 0),
+        gold bigint NOT NULL DEFAULT 0 CHECK (gold >= 0),
         keys bigint NOT NULL DEFAULT 0 CHECK (keys >= 0),
-        check_verdict text
+        -- the last check's line, and whether the recording was replayed to
+        -- its end, which a game needs to enter the hall of heroes
+        verdict text NOT NULL DEFAULT '',
+        checked boolean NOT NULL DEFAULT false,
+        -- the recording as it was when checked, so that a file changed since
+        -- is checked again
+        file_size bigint NOT NULL DEFAULT -1,
+        file_changed bigint NOT NULL DEFAULT 0,
+        file_inode bigint NOT NULL DEFAULT 0
     ))"},
-    // A player's games newest first (Continue, Replay), and the games being
-    // played (Watch), each read from an index however large the archive.
-    Sql{"CREATE INDEX games_by_player ON games (player, last_played DESC)"},
-    Sql{"CREATE INDEX games_being_played ON games (last_played DESC) WHERE state = 'playing'"},
+    // Each list has an index in its own order (a player's games newest
+    // first, those that can be continued, those being played, those to be
+    // checked, the hall of heroes), so that a page of it is read without
+    // sorting the rest, however large the archive.
+    Sql{"CREATE INDEX games_of_player ON games (player, started DESC, started_again DESC)"},
+    Sql{R"(CREATE INDEX unfinished_of_player ON games (player, started DESC, started_again DESC)
+           WHERE state IN ('playing', 'put_down'))"},
+    Sql{"CREATE INDEX games_by_state ON games (state, started DESC, started_again DESC)"},
+    Sql{R"(CREATE INDEX games_unchecked ON games (started, started_again)
+           WHERE NOT checked AND state IN ('died', 'mayors_ending'))"},
+    Sql{R"(CREATE INDEX hall_of_heroes ON games
+           ((state = 'mayors_ending') DESC, experience DESC, keys, started) WHERE checked)"},
     Sql{R"(CREATE TABLE game_leases (
         file text PRIMARY KEY,
         host text NOT NULL CHECK (host <> ''),
