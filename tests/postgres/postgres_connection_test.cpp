@@ -87,6 +87,11 @@ TEST_F(PostgresTest, ALostConnectionIsOneLine) {
     EXPECT_TRUE(line.starts_with("PostgreSQL: ")) << line;
     EXPECT_GT(line.size(), std::string_view("PostgreSQL: ").size()) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_TRUE(other.lost());
+
+    other.reconnect();
+    EXPECT_FALSE(other.lost());
+    EXPECT_EQ(other.run("SELECT $1::int + 1", {41}).integer(0, 0), 42);
 }
 
 TEST_F(PostgresTest, ATransactionLeftUncommittedIsRolledBack) {

@@ -55,6 +55,21 @@ PostgresConnection::PostgresConnection(std::string_view connectionString) {
     PQsetNoticeProcessor(connection_.get(), ignoreNotice, nullptr);
 }
 
+bool PostgresConnection::lost() const {
+    return PQstatus(connection_.get()) != CONNECTION_OK;
+}
+
+void PostgresConnection::reconnect() {
+    PQreset(connection_.get());
+    if (lost()) {
+        // libpq's reason names the server, never the password (which the
+        // connection string it already read is not quoted with).
+        throw PostgresError("the store's PostgreSQL server cannot be reached: " +
+                                oneLine(PQerrorMessage(connection_.get())),
+                            "");
+    }
+}
+
 PostgresResult PostgresConnection::run(Sql statement, std::span<const SqlValue> parameters) {
     std::vector<const char*> values;
     values.reserve(parameters.size());

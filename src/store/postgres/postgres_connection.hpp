@@ -29,6 +29,15 @@ class PostgresConnection {
         return run(statement, std::span<const SqlValue>(parameters.begin(), parameters.size()));
     }
 
+    // Whether the connection was lost (the server restarted, the network
+    // failed): every statement fails until it is made again.
+    [[nodiscard]] bool lost() const;
+    // Connects again with the same settings. What a lost statement did is
+    // for its caller to know: only one that may run twice (a lease asked for
+    // again by its holder, a row written again) is run again. Throws
+    // PostgresError when the server still cannot be reached.
+    void reconnect();
+
   private:
     struct Closer {
         void operator()(pg_conn* connection) const;
