@@ -121,6 +121,10 @@ pid_t launch(const ClusterTools& tools, const std::vector<std::string>& argument
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
+        // The server answers its own signals, whatever its starter blocked.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::dup2(nothing, STDIN_FILENO);
         ::dup2(output, STDOUT_FILENO);
         ::dup2(output, STDERR_FILENO);
