@@ -173,6 +173,31 @@ TEST_F(LeaseRaceTest, OfManyHostsAskingAtOnceExactlyOneIsGranted) {
     }
 }
 
+// The holder of a lapsed lease renews it just as another host takes it:
+// one of them has the game, never both, never neither.
+TEST_F(GameLeasesTest, ARenewalAndATakingAtOnceLeaveOneHolder) {
+    std::vector<PostgresConnection> hosts = connect(2);
+    GameLeases fromA(hosts[0]);
+    GameLeases fromB(hosts[1]);
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string game = "alice/" + std::to_string(round) + ".rec";
+        ASSERT_EQ(fromA.acquire(game, kHostA, 1ms).answer, LeaseAnswer::Granted);
+        std::this_thread::sleep_for(5ms);
+        bool renewed = false;
+        bool taken = false;
+        testing::atOnce(hosts, [&](PostgresConnection& /*host*/, std::size_t i) {
+            if (i == 0) {
+                renewed = fromA.renew(game, kHostA, kLong);
+            } else {
+                taken = fromB.acquire(game, kHostB, kLong).answer == LeaseAnswer::Granted;
+            }
+        });
+        EXPECT_NE(renewed, taken) << game;
+        EXPECT_EQ(fromA.liveLease(game)->holder, renewed ? kHostA : kHostB) << game;
+    }
+}
+
 TEST_F(LeaseRaceTest, OfManyHostsTakingALapsedLeaseExactlyOneIsGranted) {
     GameLeases leases(connection());
     const LeaseHolder dead{.host = "dead-host", .session = "1"};
