@@ -289,6 +289,11 @@ TEST_F(StoreTest, ATamperedRecordingNeverEntersTheHallOfHeroes) {
     put("ann", "20261225-171530.rec", tampered);
     const fs::path laterTampered = putStored("bob", "20261225-171531.rec", "mayor_ending.rec");
     putStored("cid", "20261225-171532.rec", "death.rec");
+    // Over, but cut off before its end line: it plays as far as it goes,
+    // and never enters, since it cannot be played to its end.
+    std::string unended = contents(fs::path(WYRMDELVE_RECORDINGS_DIR) / "death.rec");
+    unended.erase(unended.rfind("end "));
+    put("dan", "20261225-171533.rec", unended);
 
     auto store = open();
     EXPECT_EQ(filesOf(store->hall({0, 10})),

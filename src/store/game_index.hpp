@@ -64,7 +64,8 @@ class GameIndex {
                                                             Page page) = 0;
     // Every player's games being played.
     [[nodiscard]] virtual std::vector<KeptGame> playing(Page page) = 0;
-    // The games over that have not been checked yet, oldest first.
+    // The games over that have never been looked at (no verdict yet), oldest
+    // first.
     [[nodiscard]] virtual std::vector<KeptGame> uncheckedOver(Page page) = 0;
     // The checked games over, best first: the mayor's ending, then the most
     // experience, then the fewest keys.

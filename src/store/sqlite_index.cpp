@@ -373,8 +373,10 @@ std::vector<KeptGame> SqliteIndex::playing(Page page) {
 }
 
 std::vector<KeptGame> SqliteIndex::uncheckedOver(Page page) {
-    return rows("WHERE checked = 0 AND state IN (2, 3) ORDER BY started ASC, started_again ASC",
-                nullptr, page);
+    return rows(
+        "WHERE checked = 0 AND state IN (2, 3) AND verdict = '' ORDER BY started ASC, "
+        "started_again ASC",
+        nullptr, page);
 }
 
 std::vector<KeptGame> SqliteIndex::best(Page page) {
