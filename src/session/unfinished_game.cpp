@@ -25,9 +25,10 @@ UnfinishedGame newestUnfinished(const std::shared_ptr<GameStore>& store, const s
             } catch (const SessionProblem&) {
                 const KeptGame seen = store->fromRecording(game.file, player);
                 index.put(seen);
-                if (!unfinished(seen.state) || seen.state == GameState::Playing) {
-                    continue;  // gone from the list, or taken by another session meanwhile
+                if (!unfinished(seen.state)) {
+                    continue;  // gone from the list
                 }
+                // Put down still, or taken by another session meanwhile: the next one.
             }
         } else if (stopAtPlayed) {
             found.elsewhere = game;
