@@ -212,6 +212,20 @@ TEST_F(ReplayTest, AFaultyLineIsTheCheckVerdictWhereverItStands) {
     }
 }
 
+// A file is judged by its lines, whatever its size: past 64 MiB (a hole
+// here, which costs the disk nothing) it is read up to its first fault.
+TEST_F(ReplayTest, AFileOfAnySizeIsReadToItsFirstFault) {
+    const std::string text = recorded(7, kKeys);
+    const std::string path = file("game.rec", text.substr(0, text.rfind("end ")));
+    fs::resize_file(path, (std::uintmax_t{64} << 20U) + 1);
+    PlayOptions options;
+    options.replayFrom = path;
+    options.verify = true;
+    Session session(options);
+    expectVerdict(session.verify(), 1,
+                  "game.rec: line 26 holds characters no recording has: \\x00 at column 1");
+}
+
 TEST_F(ReplayTest, AnotherVersionsRecordingIsReplayedAndNamedWhenItParts) {
     std::string text = recorded(7, kKeys);
     text.replace(text.find("game 0.1.0"), 10, "game 0.0.1");

@@ -48,16 +48,6 @@ void FileSource::check() {
         throw unreadable(path_, "it is a folder");
     }
     regular_ = S_ISREG(info.st_mode);
-    // A file plainly too large is refused without reading it.
-    if (regular_) {
-        try {
-            requireRecordingSize(static_cast<std::uint64_t>(info.st_size));
-        } catch (const BadRecording& problem) {
-            ::close(fd_);
-            fd_ = -1;
-            throw BadRecording(path_ + ": " + problem.what());
-        }
-    }
 }
 
 FileSource::~FileSource() {

@@ -10,7 +10,8 @@ namespace wyrm {
 class FileSource : public ByteSource {
   public:
     // Opens the file; throws BadRecording ("cannot read PATH: why") for one
-    // that cannot be read, a folder, or a file too large to be a recording.
+    // that cannot be read, or a folder. A file of any size is taken: it is
+    // read a little at a time, as the game wrote it.
     explicit FileSource(const std::string& path);
     // Reads a file already open (kept open while it is read: the caller
     // may hold its lock); the descriptor is duplicated.
