@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,12 +14,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "recording/file/folder.hpp"
 #include "recording/file/recording_file.hpp"
 #include "support/recording_file_fixture.hpp"
 
@@ -127,6 +132,67 @@ TEST_F(RecordingFileTest, AContinuedRecordingThatCannotBeWrittenLeavesTheOldFile
         EXPECT_EQ(contents(path), kOld);
         EXPECT_EQ(leftovers(), std::vector<std::string>{});
     }
+}
+
+// The old game is read (a long game takes a while) with nothing beside its
+// file: a hang-up, a termination or Ctrl-C that ends the program meanwhile,
+// before anything answers it, leaves the folder as it was.
+TEST_F(RecordingFileTest, ASignalWhileTheOldGameIsReadLeavesTheFolderAsItWas) {
+    const std::string path = at("game.rec");
+    put(path, kOld);
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(signal, SIG_DFL);
+            const auto recording = RecordingFile::toContinue(path);
+            (void)readAll(recording->oldFile());
+            std::raise(signal);
+            _exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(contents(path), kOld);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{}) << "signal " << signal;
+    }
+}
+
+// What a game killed outright (SIGKILL) left beside its file is cleared by
+// the next game resumed there: only the game's own new files that no game
+// holds and that have not changed for a while.
+TEST_F(RecordingFileTest, NewFilesNoGameHoldsAreClearedWhenAGameIsResumed) {
+    const std::string path = at("game.rec");
+    put(path, kOld);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".wyrmdelve-0badcafe", ".wyrmdelve-1badcafe", ".wyrmdelve-2badcafe",
+                             ".wyrmdelve-notmine!", "wyrmdelve-3badcafe"}) {
+        put(at(name), "");
+        fs::last_write_time(at(name), longAgo);
+    }
+    put(at(".wyrmdelve-4badcafe"), "");  // just made: its game locks it next
+    const int held = open(at(".wyrmdelve-1badcafe").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);  // a game still writing it
+    const auto left = [&] {
+        std::vector<std::string> names;
+        for (const std::string& found : leftovers()) {
+            names.push_back(fs::path(found).filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    (void)RecordingFile::toContinue(path);
+    EXPECT_EQ(left(), (std::vector<std::string>{".wyrmdelve-1badcafe", ".wyrmdelve-4badcafe",
+                                                ".wyrmdelve-notmine!"}));
+    EXPECT_TRUE(fs::exists(at("wyrmdelve-3badcafe")));
+    close(held);
+    // The same clearing, for a folder of games (the lobby's).
+    fs::last_write_time(at(".wyrmdelve-4badcafe"), longAgo);
+    clearLeftovers(folder.string());
+    EXPECT_EQ(left(), std::vector<std::string>{".wyrmdelve-notmine!"});
+    EXPECT_EQ(contents(path), kOld);
 }
 
 TEST_F(RecordingFileTest, OnlyAFileCanBeContinued) {

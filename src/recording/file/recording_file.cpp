@@ -90,6 +90,27 @@ class WritesWithoutBlocking {
     int flags_;
 };
 
+// Ctrl-C, a termination and a hang-up held back while a new file exists
+// under its temporary name for a moment only, so that none of them ends the
+// program (when nothing answers them yet) with the file left behind.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+            sigaddset(&held, signal);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &mask_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &mask_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t mask_{};
+};
+
 // How long a line waits for room once the program has been asked to end:
 // the last lines (Ctrl-C, the cut, the end) still reach a reader that is
 // only slow, but a stalled one no longer holds the ending up.
@@ -469,14 +490,15 @@ RecordingFile::Attempt RecordingFile::takeToContinue(const NamedFile& named) {
     if (takeExisting(named, true) == Attempt::LookAgain) {
         return Attempt::LookAgain;
     }
-    newFileBeside(0600);
-    struct stat old {};
-    if (::fstat(old_.get(), &old) != 0 || ::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
-        const std::string why = reason();
+    clearLeftovers(folder_);
+    // The new file is made only once the old game has been read (which can
+    // take a while, and be ended by a signal at any moment of it), but a
+    // folder that cannot take one is known now.
+    {
+        const EndingSignalsHeld held;
+        newFileBeside(0600);
         removeTemporary();
         fd_.reset();
-        old_.reset();
-        throw refuse(why);
     }
     stage_ = Stage::Continuing;
     return Attempt::Done;
@@ -487,9 +509,19 @@ void RecordingFile::continueWith(std::string_view header, std::uint64_t keepFrom
     if (stage_ != Stage::Continuing) {
         throw std::logic_error("continueWith: no recording is being continued");
     }
+    // A hang-up, a termination or Ctrl-C waits the moment the new file is
+    // written, so that it leaves the old file or the new one, never both.
+    const EndingSignalsHeld held;
+    try {
+        newFileBeside(0600);
+    } catch (const RecordingUnwritable&) {
+        old_.reset();
+        stage_ = Stage::Failed;
+        throw;
+    }
     try {
         struct stat old {};
-        if (::fstat(old_.get(), &old) != 0) {
+        if (::fstat(old_.get(), &old) != 0 || ::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
             throw RecordingUnwritable(reason());
         }
         if (keepFrom > keepTo || keepTo > static_cast<std::uint64_t>(old.st_size)) {
