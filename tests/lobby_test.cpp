@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "recording/recording_format.hpp"
 #include "session/session.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/snapshot.hpp"
@@ -166,6 +167,34 @@ TEST_F(LobbyTest, TheLobbySaysWhenThereIsNothingToContinueWatchOrReplay) {
         EXPECT_EQ(rowOf(terminal.frames[1], 16), c.said);
         EXPECT_EQ(terminal.frames[1].cells[16][1].fg, 12) << c.key;
     }
+}
+
+// A refusal too long for a row (it names the file and says why) is shown
+// whole, broken between words.
+TEST_F(LobbyTest, ALongRefusalIsShownWholeOnTheRowsUnderTheMenu) {
+    {
+        KeptTerminal terminal;
+        login(terminal, "n Vela\rk1 \rnql");
+    }
+    ASSERT_EQ(games().size(), 1U);
+    const std::string path = games().front().string();
+    std::ofstream(path, std::ios::binary) << recordingHeader("0.1.0", 1) << "key 5 q 0000000g\n";
+    PlayOptions check;
+    check.replayFrom = path;
+    check.verify = true;
+    const std::string refusal = Session(check).verify().line;
+    ASSERT_GT(refusal.size(), static_cast<std::size_t>(kColumns)) << refusal;
+
+    KeptTerminal terminal;
+    login(terminal, "r1l");
+    ASSERT_GE(terminal.frames.size(), 3U);
+    const Frame& menu = terminal.frames[terminal.frames.size() - 1];
+    std::string shown;
+    for (std::size_t row = 16; row < kRows - 1 && !rowOf(menu, row).empty(); ++row) {
+        shown += (shown.empty() ? "" : " ") + rowOf(menu, row);
+        EXPECT_EQ(menu.cells[row][0].fg, 12) << "row " << row;
+    }
+    EXPECT_EQ(shown, refusal);
 }
 
 TEST_F(LobbyTest, ALobbyThatIsNoFolderIsRefusedInOneLine) {

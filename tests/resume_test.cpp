@@ -3,7 +3,11 @@
 // likes; the file stays one game that checks out whole, and a game that is
 // over, or a recording that no longer plays as recorded, is refused.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +163,59 @@ TEST_F(ResumeTest, AGameOverOrARecordingThatNoLongerPlaysIsRefusedAndKept) {
             EXPECT_EQ(contents(c.path), before) << c.path;
         }
     }
+}
+
+// The line after a game put down names the program as the player started
+// it, quoted for the shell where it must be, so that it can be typed again.
+TEST_F(ResumeTest, TheLineOnHowToGoOnNamesTheProgramAsItWasStarted) {
+    const std::string path = at("game.rec");
+    struct Case {
+        std::string program;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"wyrmdelve", "wyrmdelve"},
+        {"./build/wyrmdelve", "./build/wyrmdelve"},
+        {"/opt/my games/wyrmdelve", "'/opt/my games/wyrmdelve'"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path);
+        const std::string line = "to go on with this game: " + c.named + " --resume " + path;
+        PlayOptions recorded = recordTo(path);
+        recorded.program = c.program;
+        EXPECT_EQ(play(recorded, kMakeHero + "q").end.notice, line);
+        PlayOptions resumed = resume(path);
+        resumed.program = c.program;
+        EXPECT_EQ(play(resumed, "q").end.notice, line);
+    }
+}
+
+// A resume that cannot write its file (a full disk; here the file size
+// limit, in a child of its own) says that it cannot resume it, and leaves it.
+TEST_F(ResumeTest, AResumeThatCannotWriteItsFileSaysSo) {
+    const std::string path = at("game.rec");
+    play(recordTo(path), kMakeHero + "q");
+    const std::string kept = contents(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Session session(resume(path));
+        const rlimit limit{.rlim_cur = 16, .rlim_max = RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WatchedTerminal player;
+        player.type("q");
+        const SessionEnd end = session.play(player);
+        _exit(end.status == 1 &&
+                      end.problem == "cannot resume " + path + ": " + std::strerror(EFBIG)
+                  ? 0
+                  : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(path), kept);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(ResumeTest, AFileAGameIsRecordingIsRefusedToASecondGame) {

@@ -28,6 +28,9 @@ struct PlayOptions {
     bool plain = false;                       // --plain: the game told as lines of plain text
     std::optional<std::string> lobbyDir{};    // --lobby DIR: a server's menu for a player
     std::optional<std::string> player{};      // --player NAME: who, from the server's configuration
+    // The program as it was started (its argv[0]), as the line that tells how
+    // to go on with a game names it: the player may have started it by a path.
+    std::string program = "wyrmdelve";
 };
 
 struct CommandLineOutcome {

@@ -11,7 +11,7 @@ namespace {
 
 class LiveGame : public SessionMode {
   public:
-    explicit LiveGame(const PlayOptions& options) : seed_(options.seed) {
+    explicit LiveGame(const PlayOptions& options) : seed_(options.seed), program_(options.program) {
         if (!options.recordTo) {
             return;
         }
@@ -40,7 +40,7 @@ class LiveGame : public SessionMode {
             const GameOutcome outcome = playGame(recorder, *dice);
             recorder.finish(outcome.finalScreen);
             SessionEnd end = endOf(outcome);
-            end.notice = howToGoOn(outcome, path_);
+            end.notice = howToGoOn(outcome, program_, path_);
             return end;
         } catch (const RecordingUnwritable& problem) {
             return SessionEnd::failed(problem.what());
@@ -55,6 +55,7 @@ class LiveGame : public SessionMode {
 
   private:
     std::optional<std::uint64_t> seed_;
+    std::string program_;
     std::string path_;
     std::unique_ptr<RecordingFile> file_;
 };

@@ -23,7 +23,8 @@ SessionProblem cannotResume(const std::string& path, const RecordingUnwritable& 
 
 class ResumedGame : public SessionMode {
   public:
-    explicit ResumedGame(const std::string& path) : path_(path) {
+    ResumedGame(const std::string& path, const std::string& program)
+        : path_(path), program_(program) {
         try {
             file_ = RecordingFile::toContinue(path);
         } catch (const RecordingUnwritable& problem) {
@@ -56,10 +57,10 @@ class ResumedGame : public SessionMode {
                 return SessionEnd::failed(path_ + ": the game ended before it was caught up");
             }
             SessionEnd end = endOf(*outcome);
-            end.notice = howToGoOn(*outcome, path_);
+            end.notice = howToGoOn(*outcome, program_, path_);
             return end;
         } catch (const RecordingUnwritable& problem) {
-            return SessionEnd::failed(problem.what());
+            return SessionEnd::failed(cannotResume(path_, problem).what());
         } catch (const ReplayDiverged& divergence) {
             return SessionEnd::failed(path_ + ": the replay diverged: " + divergence.what());
         } catch (const BadRecording& problem) {
@@ -69,6 +70,7 @@ class ResumedGame : public SessionMode {
 
   private:
     std::string path_;
+    std::string program_;
     std::unique_ptr<RecordingFile> file_;
     std::unique_ptr<FileSource> source_;
     ResumePoint point_;
@@ -76,8 +78,8 @@ class ResumedGame : public SessionMode {
 
 }  // namespace
 
-std::unique_ptr<SessionMode> resumedGame(const std::string& path) {
-    return std::make_unique<ResumedGame>(path);
+std::unique_ptr<SessionMode> resumedGame(const std::string& path, const std::string& program) {
+    return std::make_unique<ResumedGame>(path, program);
 }
 
 }  // namespace wyrm

@@ -35,7 +35,7 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
         case SessionKind::Verify:
             return verifiedReplay(*options.replayFrom);
         case SessionKind::Resume:
-            return resumedGame(*options.resumeFrom);
+            return resumedGame(*options.resumeFrom, options.program);
         case SessionKind::Lobby:
             return lobby(*options.lobbyDir, options.player.value_or(""));
     }

@@ -22,7 +22,9 @@ namespace wyrm {
 [[nodiscard]] std::unique_ptr<SessionMode> lobby(const std::string& dir, const std::string& player);
 // A recording checked without a terminal, at full speed (--replay --verify).
 [[nodiscard]] std::unique_ptr<SessionMode> verifiedReplay(const std::string& path);
-// A game put down, caught up from its recording and played on (--resume).
-[[nodiscard]] std::unique_ptr<SessionMode> resumedGame(const std::string& path);
+// A game put down, caught up from its recording and played on (--resume);
+// the program as it was started names itself in the line on how to go on.
+[[nodiscard]] std::unique_ptr<SessionMode> resumedGame(const std::string& path,
+                                                       const std::string& program = "wyrmdelve");
 
 }  // namespace wyrm
