@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -98,6 +99,50 @@ TEST_F(ResumeTest, TheGameGoesOnWhereThePlayerLeftIt) {
         EXPECT_EQ(frameChecksum(again.frames.front()), frameChecksum(left)) << c.place;
         EXPECT_EQ(verify(path).status, 0) << c.place << ": " << verify(path).line;
     }
+}
+
+// A recording that simply stops (a crash: neither a quit, nor a cut, nor an
+// end line) is gone on with after its last key, which stays in the file.
+TEST_F(ResumeTest, ARecordingThatSimplyStopsGoesOnAfterItsLastKey) {
+    const std::string path = at("game.rec");
+    const Played first = play(recordTo(path), kMakeHero + "q");
+    std::string text = contents(path);
+    // The Q and the end line gone, as if the game had died before them.
+    text.erase(text.rfind("\nkey ") + 1);
+    put(path, text);
+    const Frame left = first.frames.at(first.frames.size() - 2);
+
+    const Played again = play(resume(path), "q");
+    ASSERT_FALSE(again.frames.empty()) << again.end.problem;
+    EXPECT_EQ(frameChecksum(again.frames.front()), frameChecksum(left));
+    EXPECT_TRUE(contents(path).find(text.substr(text.find("\nkey "))) != std::string::npos)
+        << "every key kept";
+    const Verdict whole = verify(path);
+    EXPECT_EQ(whole.status, 0) << whole.line;
+    const std::size_t keys =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) - 3;
+    EXPECT_NE(whole.line.find(std::to_string(keys + 1) + " keys replayed"), std::string::npos)
+        << whole.line;
+}
+
+// A terminal lost in the middle of a game is written down as a cut, the
+// game's last event: the resume drops it and goes on from the screen before.
+TEST_F(ResumeTest, ALostTerminalIsWrittenAsACutThatTheResumeDrops) {
+    const std::string path = at("game.rec");
+    const Played first = play(recordTo(path), kMakeHero + "nn");
+    EXPECT_EQ(first.end.status, 1);
+    const std::string text = contents(path);
+    const std::size_t end = text.rfind("\nend ");
+    ASSERT_NE(end, std::string::npos) << text;
+    const std::size_t last = text.rfind('\n', end - 1) + 1;
+    EXPECT_TRUE(text.substr(last).starts_with("cut ")) << text.substr(last);
+
+    const Played again = play(resume(path), "q");
+    ASSERT_FALSE(again.frames.empty()) << again.end.problem;
+    EXPECT_EQ(frameChecksum(again.frames.front()), frameChecksum(first.frames.back()));
+    const std::string continued = contents(path);
+    EXPECT_EQ(continued.find("\ncut "), std::string::npos) << "the cut was dropped";
+    EXPECT_EQ(verify(path).status, 0) << verify(path).line;
 }
 
 // Twenty times put down and picked up again, the game is the one played
