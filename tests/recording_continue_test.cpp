@@ -53,15 +53,15 @@ TEST_F(RecordingFileTest, AContinuedRecordingIsTheOldOneCutAndGoneOnInOneFile) {
     ASSERT_EQ(chmod(at("kept/game.rec").c_str(), 0640), 0);
     fs::create_symlink("kept/game.rec", folder / "link.rec");
     {
-        const auto recording = RecordingFile::toContinue(at("link.rec"));
+        const auto recording = RecordingFile::toContinue(at("link.rec"), kNotEnding);
         EXPECT_EQ(readAll(recording->oldFile()), kOld);
         EXPECT_EQ(fcntl(recording->oldFile(), F_GETFL) & O_ACCMODE, O_RDONLY);
         // Held while it is read: no other game takes it, by either name.
         for (const std::string& name : {at("link.rec"), at("kept/game.rec")}) {
             EXPECT_TRUE(RecordingFile::isBeingRecorded(name));
-            EXPECT_EQ(refusal([&] { RecordingFile other(name, true, kHeader); }),
+            EXPECT_EQ(refusal([&] { RecordingFile other(name, true, kHeader, kNotEnding); }),
                       "cannot record to " + name + ": another game is recording to it");
-            EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(name); }),
+            EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(name, kNotEnding); }),
                       "cannot record to " + name + ": another game is recording to it");
         }
         EXPECT_EQ(contents(at("kept/game.rec")), kOld);
@@ -83,12 +83,12 @@ TEST_F(RecordingFileTest, AContinuedRecordingIsTheOldOneCutAndGoneOnInOneFile) {
     // leaves the file as it was.
     put(at("game.rec"), kOld);
     {
-        const auto recording = RecordingFile::toContinue(at("game.rec"));
+        const auto recording = RecordingFile::toContinue(at("game.rec"), kNotEnding);
         recording->continueWith("", 11, 23, "");
     }
     EXPECT_EQ(contents(at("game.rec")), "second line\n");
     {
-        const auto recording = RecordingFile::toContinue(at("game.rec"));
+        const auto recording = RecordingFile::toContinue(at("game.rec"), kNotEnding);
         recording->discard();
     }
     EXPECT_EQ(contents(at("game.rec")), "second line\n");
@@ -114,7 +114,7 @@ TEST_F(RecordingFileTest, AContinuedRecordingThatCannotBeWrittenLeavesTheOldFile
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const auto recording = RecordingFile::toContinue(path);
+            const auto recording = RecordingFile::toContinue(path, kNotEnding);
             const rlimit limit{.rlim_cur = c.limit, .rlim_max = RLIM_INFINITY};
             setrlimit(RLIMIT_FSIZE, &limit);
             const std::string message =
@@ -145,7 +145,7 @@ TEST_F(RecordingFileTest, ASignalWhileTheOldGameIsReadLeavesTheFolderAsItWas) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::signal(signal, SIG_DFL);
-            const auto recording = RecordingFile::toContinue(path);
+            const auto recording = RecordingFile::toContinue(path, kNotEnding);
             (void)readAll(recording->oldFile());
             std::raise(signal);
             _exit(2);
@@ -183,7 +183,7 @@ TEST_F(RecordingFileTest, NewFilesNoGameHoldsAreClearedWhenAGameIsResumed) {
         std::sort(names.begin(), names.end());
         return names;
     };
-    (void)RecordingFile::toContinue(path);
+    (void)RecordingFile::toContinue(path, kNotEnding);
     EXPECT_EQ(left(), (std::vector<std::string>{".wyrmdelve-1badcafe", ".wyrmdelve-4badcafe",
                                                 ".wyrmdelve-notmine!"}));
     EXPECT_TRUE(fs::exists(at("wyrmdelve-3badcafe")));
@@ -219,7 +219,7 @@ TEST_F(RecordingFileTest, OnlyAFileCanBeContinued) {
         std::string expected = "cannot record to " + c.path;
         expected += ": ";
         expected += c.because;
-        EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(c.path); }), expected);
+        EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(c.path, kNotEnding); }), expected);
     }
     close(socket);
 }
@@ -235,7 +235,7 @@ TEST_F(RecordingFileTest, ALookTellsWhetherAGameIsRecordingAFile) {
         EXPECT_FALSE(RecordingFile::isBeingRecorded(path)) << path;
     }
     {
-        RecordingFile recording(at("game.rec"), false, kHeader);
+        RecordingFile recording(at("game.rec"), false, kHeader, kNotEnding);
         EXPECT_TRUE(RecordingFile::isBeingRecorded(at("game.rec")));
         EXPECT_TRUE(RecordingFile::isBeingRecorded(at("link.rec")));
         recording.writeLine("key\n");
@@ -256,7 +256,7 @@ TEST_F(RecordingFileTest, ALookTellsWhetherAGameIsRecordingAFile) {
     int refused = 0;
     for (int game = 0; game < 300; ++game) {
         const std::string why = refusal([&] {
-            RecordingFile recording(at("old.rec"), true, kHeader);
+            RecordingFile recording(at("old.rec"), true, kHeader, kNotEnding);
             recording.takePlace();
         });
         refused += why == "(not refused)" ? 0 : 1;
@@ -268,7 +268,7 @@ TEST_F(RecordingFileTest, ALookTellsWhetherAGameIsRecordingAFile) {
     const int reader = open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     {
-        RecordingFile recording(at("pipe"), false, kHeader);
+        RecordingFile recording(at("pipe"), false, kHeader, kNotEnding);
         EXPECT_FALSE(RecordingFile::isBeingRecorded(at("pipe")));
         recording.writeLine("key\n");
     }
@@ -291,15 +291,15 @@ TEST_F(RecordingFileTest, NoProgramStartedByTheGameKeepsItsFile) {
             switch (way) {
                 case Way::Made:
                     path = at("made.rec");
-                    recording = std::make_unique<RecordingFile>(path, false, kHeader);
+                    recording = std::make_unique<RecordingFile>(path, false, kHeader, kNotEnding);
                     break;
                 case Way::Replaced:
                     path = at("old.rec");
-                    recording = std::make_unique<RecordingFile>(path, true, kHeader);
+                    recording = std::make_unique<RecordingFile>(path, true, kHeader, kNotEnding);
                     break;
                 case Way::Continued:
                     path = at("continued.rec");
-                    recording = RecordingFile::toContinue(path);
+                    recording = RecordingFile::toContinue(path, kNotEnding);
                     break;
             }
             // Started while the old file and the new one are both open.

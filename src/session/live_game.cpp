@@ -1,4 +1,5 @@
 // A game played on the terminal, recorded to a file when the options say.
+#include "platform/ending_notice.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"
 #include "session/session_modes.hpp"
@@ -22,7 +23,7 @@ class LiveGame : public SessionMode {
         path_ = *options.recordTo;
         try {
             file_ = std::make_unique<RecordingFile>(path_, options.force,
-                                                    recordingHeader(kVersion, *seed_));
+                                                    recordingHeader(kVersion, *seed_), endingAsked);
         } catch (const RecordingUnwritable& problem) {
             throw SessionProblem(problem.what());
         }

@@ -1,6 +1,7 @@
 // A game put down, caught up from its recording and played on (--resume),
 // as play/resumed_play.hpp tells: here the recording is a file, continued in
 // one step (as --force replaces a file) when the player takes over.
+#include "platform/ending_notice.hpp"
 #include "play/resumed_play.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/replay_terminal.hpp"
@@ -26,7 +27,7 @@ class ResumedGame : public SessionMode {
     ResumedGame(const std::string& path, const std::string& program)
         : path_(path), program_(program) {
         try {
-            file_ = RecordingFile::toContinue(path);
+            file_ = RecordingFile::toContinue(path, endingAsked);
         } catch (const RecordingUnwritable& problem) {
             throw cannotResume(path, problem);
         }
