@@ -33,8 +33,9 @@ namespace wyrm {
 inline constexpr int kRecordingFormat = 2;
 inline constexpr int kOldestRecordingFormat = 1;
 inline constexpr std::string_view kRecordingMagic = "wyrmdelve-recording";
-// A recording read as a stream (every file the terminal program reads) may
-// be of any length; one held whole in memory (the web page's) is bounded.
+// A recording read as a stream (every file the game reads, in the terminal
+// or the web page) may be of any length; the one the web page keeps whole
+// in the browser's storage, which holds a few megabytes, is bounded.
 inline constexpr std::size_t kLargestRecording = 64U << 20U;  // bytes
 inline constexpr std::uint32_t kLongestGap = 86'400'000;      // a day, in milliseconds
 
