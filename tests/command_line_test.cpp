@@ -116,7 +116,9 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
 }
 
 TEST(CommandLine, APlayersNameThatCouldReachOutsideTheLobbyIsRefused) {
-    const std::string rule = "the player's name must be 1 to 32 letters, digits, - and _, not '";
+    const std::string rule =
+        "the player's name must be 1 to 32 letters, digits, - and _, the first a letter or a "
+        "digit, not '";
     struct Case {
         std::string_view name;
         std::string shown;
@@ -132,6 +134,11 @@ TEST(CommandLine, APlayersNameThatCouldReachOutsideTheLobbyIsRefused) {
         {"caf\xc3\xa9", "caf\\xc3\\xa9"},
         {"abcdefghijklmnopqrstuvwxyz0123456", "abcdefghijklmnopqrstuvwxyz0123456"},
         {"", ""},
+        // A leading dash reads as an option to the tools an admin runs on
+        // the folder; a leading underscore is held to the same rule.
+        {"-x", "-x"},
+        {"--help", "--help"},
+        {"_ann", "_ann"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string_view> arguments{"--lobby", "/srv/wyrm", "--player", c.name};

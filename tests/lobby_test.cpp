@@ -168,6 +168,18 @@ TEST_F(LobbyTest, TheLobbySaysWhenThereIsNothingToContinueWatchOrReplay) {
     }
 }
 
+TEST_F(LobbyTest, APreparedLobbyTouchesNothingUntilItHasTheTerminal) {
+    PlayOptions options;
+    options.lobbyDir = dir.string();
+    options.player = "ann";
+    {
+        // Prepared, then refused its terminal, as from a pipe.
+        Session session(options);
+        session.abandon();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
 TEST_F(LobbyTest, ALobbyThatIsNoFolderIsRefusedInOneLine) {
     const std::string file = (dir / "file").string();
     std::ofstream(file) << "x";

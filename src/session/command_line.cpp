@@ -42,7 +42,8 @@ std::string usageText() {
            "                     new game, continue, watch others, replay; the games are\n"
            "                     kept under DIR/players/NAME\n"
            "      --player NAME  with --lobby: the player, as the server names them\n"
-           "                     (letters, digits, - and _, at most 32)\n"
+           "                     (letters, digits, - and _, at most 32, the first a\n"
+           "                     letter or a digit)\n"
            "\n"
            "See wyrmdelve(6) for the keys and the goal of the game.\n";
 }
@@ -157,8 +158,10 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
             return Complaint{"--lobby takes no option but --player and --plain"};
         }
         if (!acceptablePlayerName(*play.player)) {
-            return Complaint{"the player's name must be 1 to 32 letters, digits, - and _, not '" +
-                             shownSafely(*play.player) + "'"};
+            return Complaint{
+                "the player's name must be 1 to 32 letters, digits, - and _, the "
+                "first a letter or a digit, not '" +
+                shownSafely(*play.player) + "'"};
         }
     }
     if (play.force && !play.recordTo) {

@@ -60,6 +60,12 @@ class Lobby : public SessionMode {
     SessionEnd play(Terminal& terminal) override {
         Console console(terminal);
         try {
+            // Made only now: a lobby refused its terminal leaves no trace.
+            folder_.make();
+        } catch (const SessionProblem& problem) {
+            return SessionEnd::failed(problem.what());
+        }
+        try {
             for (;;) {
                 drawMenu(console);
                 const Choice choice = choiceOf(console.pollKey());

@@ -75,7 +75,7 @@ std::vector<LobbyGame> gamesIn(const std::string& folder, const std::string& pla
 }  // namespace
 
 LobbyFolder::LobbyFolder(const std::string& dir, const std::string& player)
-    : players_(dir + "/players"), player_(player) {
+    : dir_(dir), players_(dir + "/players"), player_(player) {
     struct stat info {};
     if (::stat(dir.c_str(), &info) != 0) {
         throw SessionProblem("cannot open the lobby " + dir + ": " + std::strerror(errno));
@@ -83,8 +83,11 @@ LobbyFolder::LobbyFolder(const std::string& dir, const std::string& player)
     if (!S_ISDIR(info.st_mode)) {
         throw SessionProblem("cannot open the lobby " + dir + ": it is not a folder");
     }
-    makeFolder(players_, dir);
-    makeFolder(players_ + "/" + player_, dir);
+}
+
+void LobbyFolder::make() const {
+    makeFolder(players_, dir_);
+    makeFolder(players_ + "/" + player_, dir_);
 }
 
 std::string LobbyFolder::newGame() const {

@@ -18,9 +18,13 @@ struct LobbyGame {
 // (acceptablePlayerName), so nothing outside DIR is ever named.
 class LobbyFolder {
   public:
-    // Makes the player's folder if it is new; throws SessionProblem ("cannot
-    // open the lobby DIR: why") when DIR is not a folder that can take it.
+    // Checks that DIR is a folder, touching nothing; throws SessionProblem
+    // ("cannot open the lobby DIR: why") when it is not.
     LobbyFolder(const std::string& dir, const std::string& player);
+
+    // Makes the player's folder if it is new, once the lobby is on the
+    // player's terminal; throws SessionProblem as the constructor does.
+    void make() const;
 
     // A new game's file, named for now and taken by no other file.
     [[nodiscard]] std::string newGame() const;
@@ -31,6 +35,7 @@ class LobbyFolder {
     [[nodiscard]] std::vector<LobbyGame> gamesInProgress() const;
 
   private:
+    std::string dir_;
     std::string players_;  // DIR/players
     std::string player_;
 };
