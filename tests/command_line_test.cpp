@@ -97,6 +97,10 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         {{"--player=x", "--plain", "--lobby=d"}, {.plain = true, .lobbyDir = "d", .player = "x"}},
         {{"--lobby", "d", "--player", std::string_view("abcdefghijklmnopqrstuvwxyz012345")},
          {.lobbyDir = "d", .player = "abcdefghijklmnopqrstuvwxyz012345"}},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "1"},
+         {.lobbyDir = "d", .player = "ann", .sessions = 1U}},
+        {{"--sessions=99", "--lobby", "d", "--player", "ann"},
+         {.lobbyDir = "d", .player = "ann", .sessions = 99U}},
     };
     for (const Case& c : cases) {
         const CommandLineOutcome outcome = readCommandLine(c.arguments);
@@ -108,6 +112,7 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         EXPECT_EQ(outcome.play.replayFrom, c.play.replayFrom) << shown;
         EXPECT_EQ(outcome.play.verify, c.play.verify) << shown;
         EXPECT_EQ(outcome.play.resumeFrom, c.play.resumeFrom) << shown;
+        EXPECT_EQ(outcome.play.sessions, c.play.sessions) << shown;
         EXPECT_EQ(outcome.play.plain, c.play.plain) << shown;
         EXPECT_EQ(outcome.play.follow, c.play.follow) << shown;
         EXPECT_EQ(outcome.play.lobbyDir, c.play.lobbyDir) << shown;
@@ -158,9 +163,18 @@ TEST(CommandLine, APlayersNameThatCouldReachOutsideTheLobbyIsRefused) {
         {{"--lobby", "d"}, "--lobby and --player go together"},
         {{"--player", "ann"}, "--lobby and --player go together"},
         {{"--lobby", "d", "--player", "ann", "--seed", "1"},
-         "--lobby takes no option but --player and --plain"},
+         "--lobby takes no option but --player, --sessions and --plain"},
         {{"--lobby", "d", "--player", "ann", "--replay", "f"},
-         "--lobby takes no option but --player and --plain"},
+         "--lobby takes no option but --player, --sessions and --plain"},
+        {{"--sessions", "2"}, "--sessions goes with --lobby"},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "0"},
+         "--sessions must be a whole number from 1 to 99, not '0'"},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "100"},
+         "--sessions must be a whole number from 1 to 99, not '100'"},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "-1"},
+         "--sessions must be a whole number from 1 to 99, not '-1'"},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "2", "--sessions", "2"},
+         "--sessions is given twice"},
         {{"--follow"}, "--follow goes with --replay, and not with --verify"},
         {{"--replay", "f", "--verify", "--follow"},
          "--follow goes with --replay, and not with --verify"},

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "session/lobby_log.hpp"
+#include "session/player_sessions.hpp"
 #include "session/session.hpp"
+#include "session/session_modes.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/snapshot.hpp"
 
@@ -44,6 +47,13 @@ bool shows(const Frame& frame, const std::string& text) {
     return false;
 }
 
+// The lobby's log, kept to be read.
+class KeptLog : public LobbyLog {
+  public:
+    void write(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
 class LobbyTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,6 +71,16 @@ class LobbyTest : public ::testing::Test {
         options.player = "ann";
         Session session(options);
         return session.play(terminal);
+    }
+
+    // One login with the log kept and a limit of sessions.
+    SessionEnd loggedLogin(KeptTerminal& terminal, const std::string& keys, KeptLog& log,
+                           unsigned sessionsAtOnce = kDefaultSessionsAtOnce) {
+        terminal.type(keys);
+        auto shared = std::shared_ptr<LobbyLog>(&log, [](LobbyLog*) {});
+        auto mode =
+            lobby({.dir = dir.string(), .player = "ann", .sessionsAtOnce = sessionsAtOnce}, shared);
+        return mode->play(terminal);
     }
 
     [[nodiscard]] std::vector<std::filesystem::path> games() const {
@@ -193,6 +213,66 @@ TEST_F(LobbyTest, ALobbyThatIsNoFolderIsRefusedInOneLine) {
         EXPECT_EQ(std::string(problem.what()),
                   "cannot open the lobby " + file + ": it is not a folder");
     }
+}
+
+TEST_F(LobbyTest, TheLogSaysWhoLoggedInWhatTheyPlayedAndHowItEnded) {
+    KeptLog log;
+    {
+        KeptTerminal terminal;
+        const SessionEnd end = loggedLogin(terminal, "n Vela\rk1 \rnql", log);
+        EXPECT_EQ(end.status, 0) << end.problem;
+    }
+    ASSERT_EQ(games().size(), 1U);
+    const std::string game = games().front().string();
+    {
+        KeptTerminal terminal;
+        terminal.type("cs");
+        // The connection goes in the middle of the continued game.
+        const SessionEnd end = loggedLogin(terminal, "", log);
+        EXPECT_EQ(end.status, 1);
+    }
+    {
+        KeptTerminal terminal;
+        const SessionEnd end = loggedLogin(terminal, "r1ql", log);
+        EXPECT_EQ(end.status, 0);
+    }
+    const std::vector<std::string> expected{
+        "ann logged in",
+        "ann began a new game: " + game,
+        "ann's game " + game + " ended: quit; it can be continued",
+        "ann left",
+        "ann logged in",
+        "ann continued a game: " + game,
+        "ann's game " + game + " ended: cut by the loss of the terminal; it can be continued",
+        "ann's session was ended by the loss of the terminal",
+        "ann logged in",
+        "ann is replaying a game: " + game,
+        "ann stopped watching " + game,
+        "ann left",
+    };
+    EXPECT_EQ(log.lines, expected);
+}
+
+TEST_F(LobbyTest, APlayerWithTheMostSessionsOpenIsRefusedInOneLine) {
+    std::filesystem::create_directory(dir / "sessions");
+    // Another lobby of ann's holds the one place she has.
+    const auto held = PlayerSession::take((dir / "sessions").string(), "ann", 1);
+    ASSERT_TRUE(held.has_value());
+    KeptLog log;
+    KeptTerminal refused;
+    const SessionEnd end = loggedLogin(refused, "l", log, 1);
+    const std::string line =
+        "ann has as many sessions open as a player may have at once (1): leave one first";
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.problem, line);
+    EXPECT_TRUE(refused.frames.empty()) << "refused before the menu is drawn";
+    EXPECT_EQ(log.lines, std::vector<std::string>{"ann was refused: " + line});
+
+    // With room for two, she is in; another player's places are their own.
+    KeptTerminal second;
+    EXPECT_EQ(loggedLogin(second, "l", log, 2).status, 0);
+    const auto bobs = PlayerSession::take((dir / "sessions").string(), "bob", 1);
+    EXPECT_TRUE(bobs.has_value());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct PlayOptions {
     bool plain = false;                       // --plain: the game told as lines of plain text
     std::optional<std::string> lobbyDir{};    // --lobby DIR: a server's menu for a player
     std::optional<std::string> player{};      // --player NAME: who, from the server's configuration
+    std::optional<unsigned> sessions{};       // --sessions N: a player's lobbies open at once
 };
 
 struct CommandLineOutcome {

@@ -11,6 +11,8 @@
 #include "console/command_key.hpp"
 #include "console/console.hpp"
 #include "session/lobby_folder.hpp"
+#include "session/lobby_log.hpp"
+#include "session/player_sessions.hpp"
 #include "session/session_modes.hpp"
 #include "state/separator.hpp"
 
@@ -54,17 +56,48 @@ SessionEnd ended(int status) {
 
 class Lobby : public SessionMode {
   public:
-    Lobby(const std::string& dir, const std::string& player)
-        : folder_(dir, player), player_(player) {}
+    Lobby(const LobbySettings& settings, std::shared_ptr<LobbyLog> log)
+        : folder_(settings.dir, settings.player),
+          player_(settings.player),
+          sessionsAtOnce_(settings.sessionsAtOnce),
+          log_(std::move(log)) {}
 
     SessionEnd play(Terminal& terminal) override {
-        Console console(terminal);
+        if (std::optional<SessionEnd> refused = takePlace()) {
+            log(" was refused: " + refused->problem);
+            return *refused;
+        }
+        log(" logged in");
+        const SessionEnd end = menu(terminal);
+        log(end.status == 0 ? std::string(" left")
+                            : "'s session was ended by " +
+                                  (end.problem.empty() ? whyEnded(end.status) : end.problem));
+        return end;
+    }
+
+  private:
+    // The player's folder, made only now (a lobby refused its terminal
+    // leaves no trace), and a place among the player's sessions; the
+    // refusal when there is none.
+    std::optional<SessionEnd> takePlace() {
         try {
-            // Made only now: a lobby refused its terminal leaves no trace.
             folder_.make();
+            place_ = PlayerSession::take(folder_.sessionsFolder(), player_, sessionsAtOnce_);
         } catch (const SessionProblem& problem) {
             return SessionEnd::failed(problem.what());
         }
+        if (!place_) {
+            return SessionEnd::failed(player_ +
+                                      " has as many sessions open as a player may have at once (" +
+                                      std::to_string(sessionsAtOnce_) + "): leave one first");
+        }
+        return std::nullopt;
+    }
+
+    void log(const std::string& what) const { log_->write(player_ + what); }
+
+    SessionEnd menu(Terminal& terminal) {
+        Console console(terminal);
         try {
             for (;;) {
                 drawMenu(console);
@@ -74,6 +107,7 @@ class Lobby : public SessionMode {
                 switch (choice) {
                     case Choice::NewGame:
                         mode = prepared([&] { return liveGame(newGameOptions()); });
+                        activity_ = Activity::Playing;
                         break;
                     case Choice::Continue:
                         mode = unfinishedGame();
@@ -81,10 +115,12 @@ class Lobby : public SessionMode {
                     case Choice::Watch:
                         mode = chosen(console, " Games in progress", folder_.gamesInProgress(),
                                       " Nobody is playing right now.", followedReplay);
+                        activity_ = Activity::Watching;
                         break;
                     case Choice::Replay:
                         mode = chosen(console, " Your games", folder_.ownGames(),
                                       " You have no games to replay yet.", watchedReplay);
+                        activity_ = Activity::Replaying;
                         break;
                     case Choice::Leave:
                         return {};
@@ -94,7 +130,9 @@ class Lobby : public SessionMode {
                 if (!mode) {
                     continue;
                 }
+                logBegun();
                 SessionEnd end = mode->play(terminal);
+                logEnded(end);
                 // A hang-up or a termination ends the lobby with the game.
                 if (end.status > 1 || (end.status == 1 && end.problem.empty())) {
                     return end;
@@ -110,10 +148,10 @@ class Lobby : public SessionMode {
         }
     }
 
-  private:
-    PlayOptions newGameOptions() const {
+    PlayOptions newGameOptions() {
         PlayOptions options;
         options.recordTo = folder_.newGame();
+        game_ = {.player = player_, .path = *options.recordTo, .started = {}};
         return options;
     }
 
@@ -123,7 +161,43 @@ class Lobby : public SessionMode {
             return make();
         } catch (const SessionProblem& problem) {
             notice_ = problem.what();
+            log(" was refused: " + notice_);
             return nullptr;
+        }
+    }
+
+    // What the player does now, for the log.
+    enum class Activity { Playing, Continuing, Watching, Replaying };
+
+    void logBegun() const {
+        switch (activity_) {
+            case Activity::Playing:
+                log(" began a new game: " + game_.path);
+                return;
+            case Activity::Continuing:
+                log(" continued a game: " + game_.path);
+                return;
+            case Activity::Watching:
+                log(" is watching " + game_.player + "'s game: " + game_.path);
+                return;
+            case Activity::Replaying:
+                log(" is replaying a game: " + game_.path);
+                return;
+        }
+    }
+
+    void logEnded(const SessionEnd& end) const {
+        switch (activity_) {
+            case Activity::Playing:
+            case Activity::Continuing:
+                log("'s game " + game_.path + " ended: " + endingOf(end));
+                return;
+            case Activity::Watching:
+            case Activity::Replaying:
+                // How the watcher's own session went is logged when it ends.
+                log(" stopped watching " + game_.path +
+                    (end.problem.empty() ? std::string() : ": " + end.problem));
+                return;
         }
     }
 
@@ -133,7 +207,10 @@ class Lobby : public SessionMode {
         const std::vector<LobbyGame> games = folder_.ownGames();
         for (std::size_t i = 0; i < games.size() && i < kLooked; ++i) {
             try {
-                return resumedGame(games[i].path);
+                std::unique_ptr<SessionMode> mode = resumedGame(games[i].path);
+                game_ = games[i];
+                activity_ = Activity::Continuing;
+                return mode;
             } catch (const SessionProblem&) {
                 // Over, or not a game to go on with: the next one.
             }
@@ -168,8 +245,8 @@ class Lobby : public SessionMode {
         if (key.size() != 1 || key[0] < '1' || key[0] > static_cast<char>('0' + shown)) {
             return nullptr;
         }
-        const std::string& path = games[static_cast<std::size_t>(key[0] - '1')].path;
-        return prepared([&] { return make(path); });
+        game_ = games[static_cast<std::size_t>(key[0] - '1')];
+        return prepared([&] { return make(game_.path); });
     }
 
     // The lobby's title and its text between two separators, as a place
@@ -220,13 +297,18 @@ class Lobby : public SessionMode {
 
     LobbyFolder folder_;
     std::string player_;
+    unsigned sessionsAtOnce_;
+    std::shared_ptr<LobbyLog> log_;
+    std::optional<PlayerSession> place_;
     std::string notice_;
+    Activity activity_ = Activity::Playing;
+    LobbyGame game_;  // the game played, continued or watched
 };
 
 }  // namespace
 
-std::unique_ptr<SessionMode> lobby(const std::string& dir, const std::string& player) {
-    return std::make_unique<Lobby>(dir, player);
+std::unique_ptr<SessionMode> lobby(const LobbySettings& settings, std::shared_ptr<LobbyLog> log) {
+    return std::make_unique<Lobby>(settings, std::move(log));
 }
 
 }  // namespace wyrm

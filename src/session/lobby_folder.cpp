@@ -88,6 +88,7 @@ LobbyFolder::LobbyFolder(const std::string& dir, const std::string& player)
 void LobbyFolder::make() const {
     makeFolder(players_, dir_);
     makeFolder(players_ + "/" + player_, dir_);
+    makeFolder(sessionsFolder(), dir_);
 }
 
 std::string LobbyFolder::newGame() const {

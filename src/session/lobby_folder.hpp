@@ -22,10 +22,13 @@ class LobbyFolder {
     // ("cannot open the lobby DIR: why") when it is not.
     LobbyFolder(const std::string& dir, const std::string& player);
 
-    // Makes the player's folder if it is new, once the lobby is on the
-    // player's terminal; throws SessionProblem as the constructor does.
+    // Makes the player's folder if it is new, and DIR/sessions (where the
+    // player's lobbies hold their places), once the lobby is on the player's
+    // terminal; throws SessionProblem as the constructor does.
     void make() const;
 
+    // DIR/sessions.
+    [[nodiscard]] std::string sessionsFolder() const { return dir_ + "/sessions"; }
     // A new game's file, named for now and taken by no other file.
     [[nodiscard]] std::string newGame() const;
     // The player's games that no game is recording now, the newest first.

@@ -37,7 +37,10 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
         case SessionKind::Resume:
             return resumedGame(*options.resumeFrom);
         case SessionKind::Lobby:
-            return lobby(*options.lobbyDir, options.player.value_or(""));
+            return lobby({.dir = *options.lobbyDir,
+                          .player = options.player.value_or(""),
+                          .sessionsAtOnce = options.sessions.value_or(kDefaultSessionsAtOnce)},
+                         systemLobbyLog());
     }
     return liveGame(options);
 }
