@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,6 +48,18 @@ bool shows(const Frame& frame, const std::string& text) {
     }
     return false;
 }
+
+// Once its keys are out, the system ends the program (SIGTERM), as an admin
+// letting a player go does.
+class TerminatedTerminal : public KeptTerminal {
+  public:
+    std::string readKey() override {
+        if (keysLeft() == 0) {
+            throw EndRequested(SIGTERM);
+        }
+        return KeptTerminal::readKey();
+    }
+};
 
 // The lobby's log, kept to be read.
 class KeptLog : public LobbyLog {
@@ -249,6 +263,24 @@ TEST_F(LobbyTest, TheLogSaysWhoLoggedInWhatTheyPlayedAndHowItEnded) {
         "ann is replaying a game: " + game,
         "ann stopped watching " + game,
         "ann left",
+    };
+    EXPECT_EQ(log.lines, expected);
+}
+
+TEST_F(LobbyTest, ATerminatedGameEndsTheLobbyAndIsLeftToBeContinuedFromIt) {
+    KeptLog log;
+    TerminatedTerminal terminal;
+    const SessionEnd end = loggedLogin(terminal, "n Vela\rk1 \r", log);
+    EXPECT_EQ(end.status, 128 + SIGTERM);
+    // No command line naming the server's files: the lobby continues it.
+    EXPECT_EQ(end.notice, "");
+    ASSERT_EQ(games().size(), 1U);
+    const std::string game = games().front().string();
+    const std::vector<std::string> expected{
+        "ann logged in",
+        "ann began a new game: " + game,
+        "ann's game " + game + " ended: cut by a termination (SIGTERM); it can be continued",
+        "ann's session was ended by a termination (SIGTERM)",
     };
     EXPECT_EQ(log.lines, expected);
 }

@@ -134,7 +134,10 @@ class Lobby : public SessionMode {
                 SessionEnd end = mode->play(terminal);
                 logEnded(end);
                 // A hang-up or a termination ends the lobby with the game.
+                // The game is continued from the lobby, not by a command
+                // line naming the server's files.
                 if (end.status > 1 || (end.status == 1 && end.problem.empty())) {
+                    end.notice.clear();
                     return end;
                 }
                 notice_ = end.problem;
