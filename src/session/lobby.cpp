@@ -140,7 +140,7 @@ class Lobby : public SessionMode {
                     end.notice.clear();
                     return end;
                 }
-                notice_ = end.problem;
+                notice_ = end.problem.empty() ? end.note : end.problem;
             }
         } catch (const Interrupted&) {
             return {};

@@ -28,6 +28,7 @@ struct SessionEnd {
     std::optional<Frame> leave;    // the screen to leave on the terminal (the farewell)
     std::string notice;            // a line for the player once the terminal is given back
     std::optional<GameOver> over;  // how the game came to its end, when it did
+    std::string note;              // a line for standard error that is no fault
 
     // A session that ends with a problem, status 1.
     [[nodiscard]] static SessionEnd failed(std::string line) {
