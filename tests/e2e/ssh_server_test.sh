@@ -79,6 +79,8 @@ UsePAM no
 # The test's files live under /tmp, which any user may write to.
 StrictModes no
 AllowUsers $USER_NAME
+# As Debian's own sshd_config: the client's locale is taken.
+AcceptEnv LANG LC_*
 Include $WORK/fragment.conf
 CONFIG
 if [ ! -d /run/sshd ]; then
@@ -99,6 +101,8 @@ login_script() {
     chmod +x "$WORK/login-$1"
 }
 for who in alice bob eve carol; do login_script "$who"; done
+# Carol's client sends what macOS sends: no LANG, a locale Debian lacks.
+sed -i 's|^exec ssh |exec env -u LANG -u LC_ALL LC_CTYPE=UTF-8 ssh -o SendEnv=LC_CTYPE |' "$WORK/login-carol"
 login_script alice-ls ls
 sed -i "s|$WORK/keys/alice-ls|$WORK/keys/alice|" "$WORK/login-alice-ls"
 
@@ -189,6 +193,11 @@ case $parent in
 sshd*) ;;
 *) fail "carol's game runs under $parent, not sshd" ;;
 esac
+# Her game has a UTF-8 locale all the same.
+for setting in LANG=C.UTF-8 LC_CTYPE=C.UTF-8; do
+    tr '\0' '\n' <"/proc/$game/environ" | grep -qx "$setting" ||
+        fail "carol's game lacks $setting: $(tr '\0' ' ' <"/proc/$game/environ")"
+done
 GAME="$WORK/login-carol"
 RECORD_OUTPUT=1 start_game  # the pane runs ssh, not the game: no game to wait for here
 wait_for "as many sessions open as a player may have at once (1)" 10
