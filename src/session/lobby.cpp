@@ -68,7 +68,7 @@ class Lobby : public SessionMode {
             return *refused;
         }
         log(" logged in");
-        const SessionEnd end = menu(terminal);
+        SessionEnd end = menu(terminal);
         log(end.status == 0 ? std::string(" left")
                             : "'s session was ended by " +
                                   (end.problem.empty() ? whyEnded(end.status) : end.problem));

@@ -14,7 +14,8 @@ std::optional<PlayerSession> PlayerSession::take(const std::string& folder,
                                                  const std::string& player, unsigned most) {
     for (unsigned place = 1; place <= most; ++place) {
         // A name holds no '.', so no two players' places share a file.
-        const std::string path = folder + "/" + player + "." + std::to_string(place) + ".lock";
+        std::string path = folder;
+        path.append("/").append(player).append(".").append(std::to_string(place)).append(".lock");
         Descriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!lock.isOpen()) {
             throw SessionProblem("cannot open the lobby: " + path + ": " + std::strerror(errno));
