@@ -267,6 +267,36 @@ TEST_F(LobbyTest, TheLogSaysWhoLoggedInWhatTheyPlayedAndHowItEnded) {
     EXPECT_EQ(log.lines, expected);
 }
 
+TEST(LobbyLogTest, EachEventIsOneLineNamingThePlayerTheGameAndHowItEnded) {
+    auto kept = std::make_shared<KeptLog>();
+    const PlayerLog log(kept, "bob");
+    SessionEnd died;
+    died.over = GameOver::HeroDied;
+    SessionEnd mayor;
+    mayor.over = GameOver::MayorsEnding;
+    SessionEnd hungUp;
+    hungUp.status = 128 + SIGHUP;
+    log.begun(LobbyActivity::Watching, "ann", "a.rec");
+    log.ended(LobbyActivity::Watching, "a.rec", SessionEnd::failed("a.rec: the replay diverged"));
+    log.begun(LobbyActivity::Playing, "bob", "b.rec");
+    log.ended(LobbyActivity::Playing, "b.rec", died);
+    log.begun(LobbyActivity::Continuing, "bob", "c.rec");
+    log.ended(LobbyActivity::Continuing, "c.rec", mayor);
+    log.ended(LobbyActivity::Playing, "d.rec", hungUp);
+    log.left(hungUp);
+    const std::vector<std::string> expected{
+        "bob is watching ann's game: a.rec",
+        "bob stopped watching a.rec: a.rec: the replay diverged",
+        "bob began a new game: b.rec",
+        "bob's game b.rec ended: the hero died",
+        "bob continued a game: c.rec",
+        "bob's game c.rec ended: the mayor ended it",
+        "bob's game d.rec ended: cut by a hang-up (SIGHUP); it can be continued",
+        "bob's session was ended by a hang-up (SIGHUP)",
+    };
+    EXPECT_EQ(kept->lines, expected);
+}
+
 TEST_F(LobbyTest, ATerminatedGameEndsTheLobbyAndIsLeftToBeContinuedFromIt) {
     KeptLog log;
     TerminatedTerminal terminal;

@@ -60,18 +60,16 @@ class Lobby : public SessionMode {
         : folder_(settings.dir, settings.player),
           player_(settings.player),
           sessionsAtOnce_(settings.sessionsAtOnce),
-          log_(std::move(log)) {}
+          log_(std::move(log), settings.player) {}
 
     SessionEnd play(Terminal& terminal) override {
         if (std::optional<SessionEnd> refused = takePlace()) {
-            log(" was refused: " + refused->problem);
+            log_.refused(refused->problem);
             return *refused;
         }
-        log(" logged in");
+        log_.loggedIn();
         SessionEnd end = menu(terminal);
-        log(end.status == 0 ? std::string(" left")
-                            : "'s session was ended by " +
-                                  (end.problem.empty() ? whyEnded(end.status) : end.problem));
+        log_.left(end);
         return end;
     }
 
@@ -94,8 +92,6 @@ class Lobby : public SessionMode {
         return std::nullopt;
     }
 
-    void log(const std::string& what) const { log_->write(player_ + what); }
-
     SessionEnd menu(Terminal& terminal) {
         Console console(terminal);
         try {
@@ -107,7 +103,7 @@ class Lobby : public SessionMode {
                 switch (choice) {
                     case Choice::NewGame:
                         mode = prepared([&] { return liveGame(newGameOptions()); });
-                        activity_ = Activity::Playing;
+                        activity_ = LobbyActivity::Playing;
                         break;
                     case Choice::Continue:
                         mode = unfinishedGame();
@@ -115,12 +111,12 @@ class Lobby : public SessionMode {
                     case Choice::Watch:
                         mode = chosen(console, " Games in progress", folder_.gamesInProgress(),
                                       " Nobody is playing right now.", followedReplay);
-                        activity_ = Activity::Watching;
+                        activity_ = LobbyActivity::Watching;
                         break;
                     case Choice::Replay:
                         mode = chosen(console, " Your games", folder_.ownGames(),
                                       " You have no games to replay yet.", watchedReplay);
-                        activity_ = Activity::Replaying;
+                        activity_ = LobbyActivity::Replaying;
                         break;
                     case Choice::Leave:
                         return {};
@@ -130,9 +126,9 @@ class Lobby : public SessionMode {
                 if (!mode) {
                     continue;
                 }
-                logBegun();
+                log_.begun(activity_, game_.player, game_.path);
                 SessionEnd end = mode->play(terminal);
-                logEnded(end);
+                log_.ended(activity_, game_.path, end);
                 // A hang-up or a termination ends the lobby with the game.
                 // The game is continued from the lobby, not by a command
                 // line naming the server's files.
@@ -164,43 +160,8 @@ class Lobby : public SessionMode {
             return make();
         } catch (const SessionProblem& problem) {
             notice_ = problem.what();
-            log(" was refused: " + notice_);
+            log_.refused(notice_);
             return nullptr;
-        }
-    }
-
-    // What the player does now, for the log.
-    enum class Activity { Playing, Continuing, Watching, Replaying };
-
-    void logBegun() const {
-        switch (activity_) {
-            case Activity::Playing:
-                log(" began a new game: " + game_.path);
-                return;
-            case Activity::Continuing:
-                log(" continued a game: " + game_.path);
-                return;
-            case Activity::Watching:
-                log(" is watching " + game_.player + "'s game: " + game_.path);
-                return;
-            case Activity::Replaying:
-                log(" is replaying a game: " + game_.path);
-                return;
-        }
-    }
-
-    void logEnded(const SessionEnd& end) const {
-        switch (activity_) {
-            case Activity::Playing:
-            case Activity::Continuing:
-                log("'s game " + game_.path + " ended: " + endingOf(end));
-                return;
-            case Activity::Watching:
-            case Activity::Replaying:
-                // How the watcher's own session went is logged when it ends.
-                log(" stopped watching " + game_.path +
-                    (end.problem.empty() ? std::string() : ": " + end.problem));
-                return;
         }
     }
 
@@ -212,7 +173,7 @@ class Lobby : public SessionMode {
             try {
                 std::unique_ptr<SessionMode> mode = resumedGame(games[i].path);
                 game_ = games[i];
-                activity_ = Activity::Continuing;
+                activity_ = LobbyActivity::Continuing;
                 return mode;
             } catch (const SessionProblem&) {
                 // Over, or not a game to go on with: the next one.
@@ -301,10 +262,10 @@ class Lobby : public SessionMode {
     LobbyFolder folder_;
     std::string player_;
     unsigned sessionsAtOnce_;
-    std::shared_ptr<LobbyLog> log_;
+    PlayerLog log_;
     std::optional<PlayerSession> place_;
     std::string notice_;
-    Activity activity_ = Activity::Playing;
+    LobbyActivity activity_ = LobbyActivity::Playing;
     LobbyGame game_;  // the game played, continued or watched
 };
 

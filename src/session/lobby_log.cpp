@@ -5,6 +5,8 @@
 
 namespace wyrm {
 
+namespace {
+
 std::string whyEnded(int status) {
     if (status == 1) {
         return "the loss of the terminal";
@@ -38,6 +40,50 @@ std::string endingOf(const SessionEnd& end) {
         return "ended";
     }
     return "cut by " + whyEnded(end.status) + "; it can be continued";
+}
+
+}  // namespace
+
+void PlayerLog::begun(LobbyActivity activity, const std::string& owner,
+                      const std::string& path) const {
+    switch (activity) {
+        case LobbyActivity::Playing:
+            write(" began a new game: " + path);
+            return;
+        case LobbyActivity::Continuing:
+            write(" continued a game: " + path);
+            return;
+        case LobbyActivity::Watching:
+            write(" is watching " + owner + "'s game: " + path);
+            return;
+        case LobbyActivity::Replaying:
+            write(" is replaying a game: " + path);
+            return;
+    }
+}
+
+void PlayerLog::ended(LobbyActivity activity, const std::string& path,
+                      const SessionEnd& end) const {
+    switch (activity) {
+        case LobbyActivity::Playing:
+        case LobbyActivity::Continuing:
+            write("'s game " + path + " ended: " + endingOf(end));
+            return;
+        case LobbyActivity::Watching:
+        case LobbyActivity::Replaying:
+            // How the watcher's own session went is logged when it ends.
+            write(" stopped watching " + path +
+                  (end.problem.empty() ? std::string() : ": " + end.problem));
+            return;
+    }
+}
+
+void PlayerLog::left(const SessionEnd& end) const {
+    if (end.status == 0) {
+        write(" left");
+        return;
+    }
+    write("'s session was ended by " + (end.problem.empty() ? whyEnded(end.status) : end.problem));
 }
 
 }  // namespace wyrm

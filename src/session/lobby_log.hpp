@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "session/session.hpp"
 
@@ -17,12 +18,30 @@ class LobbyLog {
     virtual void write(std::string_view line) = 0;
 };
 
-// How a game ended, in words: "quit; it can be continued", "the hero died",
-// "cut by a hang-up (SIGHUP); it can be continued"...
-[[nodiscard]] std::string endingOf(const SessionEnd& end);
-// What ended a session that ended with the status (1, or 128 + a signal):
-// "the loss of the terminal", "a hang-up (SIGHUP)"...
-[[nodiscard]] std::string whyEnded(int status);
+// What a player does in the lobby.
+enum class LobbyActivity { Playing, Continuing, Watching, Replaying };
+
+// The lines the lobby writes for its player, each beginning with the name.
+class PlayerLog {
+  public:
+    PlayerLog(std::shared_ptr<LobbyLog> sink, std::string player)
+        : sink_(std::move(sink)), player_(std::move(player)) {}
+
+    void loggedIn() const { write(" logged in"); }
+    void refused(const std::string& why) const { write(" was refused: " + why); }
+    // The game (of `owner`'s) the player begins to play or watch, and how
+    // that ended.
+    void begun(LobbyActivity activity, const std::string& owner, const std::string& path) const;
+    void ended(LobbyActivity activity, const std::string& path, const SessionEnd& end) const;
+    // The lobby's own end: the player left, or the session was ended.
+    void left(const SessionEnd& end) const;
+
+  private:
+    void write(const std::string& what) const { sink_->write(player_ + what); }
+
+    std::shared_ptr<LobbyLog> sink_;
+    std::string player_;
+};
 
 // The system's log (syslog: the journal, /var/log/syslog), as "wyrmdelve"
 // with the process's id, of the user facility.
