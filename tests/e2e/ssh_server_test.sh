@@ -81,6 +81,8 @@ StrictModes no
 AllowUsers $USER_NAME
 # As Debian's own sshd_config: the client's locale is taken.
 AcceptEnv LANG LC_*
+# As the hosting page has it, in the main file.
+MaxStartups 600:30:1200
 Include $WORK/fragment.conf
 CONFIG
 if [ ! -d /run/sshd ]; then
