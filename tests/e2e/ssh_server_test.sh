@@ -185,7 +185,9 @@ expect_status 0 10
 # the forced command hands over to it, no shell waits between.
 WYRMDELVE_SESSIONS=1 sh "$HERE/server/wyrmdelve-add-player" carol "$WORK/keys/carol.pub" >/dev/null
 grep -qF -- "--sessions 1 --player carol\"" "$WYRMDELVE_KEYS" || fail "no limit in: $(grep carol "$WYRMDELVE_KEYS")"
+# A tmux server of her own: one still shutting down must not take her session.
 wt kill-server 2>/dev/null || true
+WATCH_SOCKET="$WATCH_SOCKET-carol"
 wt new-session -d -x 80 -y 25 "$WORK/login-carol; sleep 600"
 watcher_wait_for "Welcome, carol." 10
 game=$(pgrep -u "$USER_NAME" -x wyrmdelve) || fail "no game of carol's runs"
@@ -225,6 +227,16 @@ newest=$(ls "$WORK/lobby/players/alice/"*.rec | tail -1)
 tail -2 "$newest" | head -1 | grep -q '^cut ' || fail "alice's game was not cut: $(tail -2 "$newest")"
 "$WORK/bin/wyrmdelve" --replay "$newest" --verify >/dev/null || fail "alice's cut game does not check out"
 if "$WORK/login-alice" </dev/null >/dev/null 2>&1; then fail "alice logged in after she was let go"; fi
+# A name that is no player's is refused, and one with no key touches nothing.
+for bad in -x ../bob ""; do
+    if sh "$HERE/server/wyrmdelve-remove-player" "$bad" >/dev/null 2>&1; then
+        fail "remove-player took the name '$bad'"
+    fi
+done
+keys_before=$(cat "$WYRMDELVE_KEYS")
+sh "$HERE/server/wyrmdelve-remove-player" nobody >"$WORK/removed"
+grep -qF "nobody has no key" "$WORK/removed" || fail "remove-player nobody: $(cat "$WORK/removed")"
+[ "$(cat "$WYRMDELVE_KEYS")" = "$keys_before" ] || fail "removing nobody changed the keys"
 # Bob goes with his games.
 sh "$HERE/server/wyrmdelve-remove-player" --delete-games bob >"$WORK/removed"
 grep -qF "deleted bob's" "$WORK/removed" || fail "remove-player --delete-games: $(cat "$WORK/removed")"
