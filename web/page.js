@@ -2,8 +2,8 @@
 // hands the player's keys to the game and keeps its time. The game itself
 // (wyrmdelve.js + wyrmdelve.wasm) calls `present`, `nextKey`, `sleep` and
 // `speak` on the object given to it at start, and the calls of the kept
-// game, its files and the start offer, `offerStart` among them (see "The
-// game kept in this browser" below).
+// games, their files and the start offer, `offerStart` among them (see
+// "The games kept in this browser" below).
 'use strict';
 
 (() => {
@@ -209,57 +209,265 @@
     }
   }
 
-  // ---- The game kept in this browser. The game hands the page its
+  // ---- The games kept in this browser. The game hands the page its
   // recording line by line as it is played (the same text a terminal's
   // --record writes), and the page stores every line in local storage as it
   // comes, so a closed tab or a reload loses nothing: on the next load the
-  // game continues it, as `wyrmdelve --resume` does. Where the storage is
-  // refused (a private window) or full, the page says so in one line and the
-  // game plays on unkept; nothing throws.
+  // game continues it, as `wyrmdelve --resume` does. The page keeps the
+  // newest KEPT_GAMES games, each in a place of its own (the first place is
+  // the one item earlier versions of the page kept their one game in). Where
+  // the storage is refused (a private window) or full, the page says so in
+  // one line and the game plays on unkept; nothing throws.
   const KEPT_ITEM = 'wyrmdelve.recording';
+  const KEPT_GAMES = 5;
+  const recordingItem = (place) => (place === 0 ? KEPT_ITEM : `${KEPT_ITEM}.${place}`);
+  // When a game was last played, stored only while more than one game is
+  // kept (one game needs no order): a game without it counts as the oldest.
+  const playedItem = (place) => `wyrmdelve.played.${place}`;
   // What the game's start offer answers, and the texts it asks for by number.
   const CHOSE_NEW_GAME = 0;
   const CHOSE_CONTINUE = 1;
   const CHOSE_WATCH = 2;
-  const KEPT_TEXT = 0;
-  const WATCHED_TEXT = 1;
+  const CHOSE_LOOK_AGAIN = 3;
+  const WATCHED_TEXT = -1;
   const MOMENT_LOADED = 0;
+  const MOMENT_AFTER_GAME = 1;
+  // What the game found a kept game to be when it played it through.
+  const KEPT_CAN_GO_ON = 0;
+  const KEPT_OVER = 1;
+  const KEPT_DAMAGED = 2;
   // Larger than any recording the game reads (kLargestRecording).
   const LARGEST_RECORDING = 64 * 1024 * 1024;
 
-  function createKeeper(say) {
-    let text = null;  // the recording as the game wrote it, or as stored, read once
-    let keeping = true;  // false once the storage has failed this time
+  // The browser's local storage, read and written without ever throwing:
+  // its first failure is told in one line, and writing stops after it.
+  function createStore(say) {
+    let writing = true;
+    let told = false;
     const failed = (error) => {
-      keeping = false;
+      writing = false;
+      if (told) return;
+      told = true;
       say(error && error.name === 'QuotaExceededError'
         ? "The browser's storage is full: this game is no longer kept here (Download this game saves it)."
         : 'This browser does not let the page keep the game (a private window?): it plays on without being kept.');
     };
-    const keeper = {
-      text() {
-        if (text === null) {
-          text = '';
-          try {
-            text = window.localStorage.getItem(KEPT_ITEM) ?? '';
-          } catch (error) {
-            failed(error);
-          }
-        }
-        return text;
-      },
-      // The kept recording becomes the text (anew), or grows by it.
-      keep(anew, part) {
-        text = anew ? part : keeper.text() + part;
-        if (!keeping) return;
+    return {
+      get(item) {
         try {
-          window.localStorage.setItem(KEPT_ITEM, text);
+          return window.localStorage.getItem(item) ?? '';
+        } catch (error) {
+          failed(error);
+          return '';
+        }
+      },
+      set(item, text) {
+        if (!writing) return;
+        try {
+          window.localStorage.setItem(item, text);
         } catch (error) {
           failed(error);
         }
       },
+      remove(item) {
+        try {
+          window.localStorage.removeItem(item);
+        } catch {
+          // Nothing to do: a storage that cannot be written keeps nothing new.
+        }
+      },
     };
-    return keeper;
+  }
+
+  // One tab at a time plays a kept game, as one terminal at a time holds a
+  // recording's lock: the tab holds the browser's lock of the game's place
+  // (Web Locks) while it plays it. Resolves { release } once held, or null
+  // when another tab holds it; `steal` takes it from that tab, whose `lost`
+  // is then called. Where the browser has no Web Locks (a page served over
+  // plain http from another machine) every place counts as free.
+  const lockName = (place) => `wyrmdelve.game.${place}`;
+  function holdPlace(place, steal, lost) {
+    if (!navigator.locks) return Promise.resolve({ release() {} });
+    return new Promise((resolve) => {
+      let release = null;
+      const held = new Promise((done) => { release = done; });
+      navigator.locks.request(lockName(place), steal ? { steal: true } : { ifAvailable: true },
+        (lock) => {
+          if (!lock) {
+            resolve(null);
+            return undefined;
+          }
+          resolve({ release });
+          return held;
+        }).catch((error) => {
+        if (error.name === 'AbortError') lost();
+        resolve(null);
+      });
+    });
+  }
+
+  // The places other tabs play in now.
+  async function placesHeld() {
+    if (!navigator.locks) return new Set();
+    const { held } = await navigator.locks.query();
+    return new Set(held.map((lock) => lock.name));
+  }
+
+  const whenPlayed = (played) => new Date(played).toLocaleString(undefined,
+    { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
+  const keysIn = (text) => (text.match(/^key /gm) || []).length;
+  // A kept game as the player is told of it: by when, or by its length.
+  const theGame = ({ played, text }) => (played ? `the kept game last played ${whenPlayed(played)}`
+    : `the kept game of ${keysIn(text)} keys`);
+
+  // The kept games: the newest few, looked at when the game asks, the one
+  // this tab plays, and the place a new game takes.
+  function createShelf(say, stopped) {
+    const store = createStore(say);
+    let games = [];  // as last looked at, newest first: { place, text, played, elsewhere }
+    const found = new Map();  // place -> { text, kept }: what the game found the text to be
+    let playing = null;  // { place, holding } of the game this tab plays and keeps
+    let own = '';  // the recording of the game this tab plays or played last
+
+    const keptOf = (place, text) => {
+      const known = found.get(place);
+      return known && known.text === text ? known.kept : null;
+    };
+    const describe = (entry) => {
+      const keys = keysIn(entry.text);
+      const when = entry.played ? `Last played ${whenPlayed(entry.played)}, a game of` : 'A game of';
+      const kept = keptOf(entry.place, entry.text);
+      const state = entry.elsewhere && kept === KEPT_CAN_GO_ON ? ': open in another tab'
+        : kept === KEPT_OVER ? ': it came to its end'
+          : kept === KEPT_DAMAGED ? ': it cannot be continued' : '';
+      return `${when} ${keys} keys${state}`;
+    };
+    const named = (entry) => (games.length === 1 || !entry.played ? 'The game kept in this browser'
+      : `The game kept in this browser last played ${whenPlayed(entry.played)}`);
+    const othersKept = (mine) => Array.from({ length: KEPT_GAMES }, (_, place) => place)
+      .some((place) => place !== mine && store.get(recordingItem(place)) !== '');
+    // The time this tab's game was played, kept once it is one of several.
+    const stamp = () => {
+      if (othersKept(playing.place)) store.set(playedItem(playing.place), String(Date.now()));
+      else store.remove(playedItem(playing.place));
+    };
+
+    // Where a new game goes, best first: a game that came to its end (it
+    // was offered for download at its farewell), one that cannot be
+    // continued (the player was told), an empty place, then the game played
+    // longest ago; never one that a tab plays.
+    const placesForNewGame = (held) => {
+      const places = [];
+      for (let place = 0; place < KEPT_GAMES; ++place) {
+        if (held.has(lockName(place))) continue;
+        const text = store.get(recordingItem(place));
+        const kept = text === '' ? null : keptOf(place, text);
+        const rank = text === '' ? 2 : kept === KEPT_OVER ? 0 : kept === KEPT_DAMAGED ? 1 : 3;
+        places.push({ place, text, rank, played: Number(store.get(playedItem(place))) || 0 });
+      }
+      return places.sort((a, b) => a.rank - b.rank || a.played - b.played);
+    };
+
+    const shelf = {
+      // Ends this tab's hold of the game it played (its farewell, or a choice).
+      letGo() {
+        if (playing) playing.holding.release();
+        playing = null;
+      },
+      look() {
+        shelf.letGo();
+        games = [];
+        for (let place = 0; place < KEPT_GAMES; ++place) {
+          const text = store.get(recordingItem(place));
+          if (text === '') continue;
+          games.push({ place, text, played: Number(store.get(playedItem(place))) || 0, elsewhere: false });
+        }
+        games.sort((a, b) => b.played - a.played || a.place - b.place);
+        return games.length;
+      },
+      text: (game) => games[game]?.text ?? '',
+      judged(game, kept, reason) {
+        const entry = games[game];
+        found.set(entry.place, { text: entry.text, kept });
+        if (kept === KEPT_DAMAGED) say(`${named(entry)} cannot be continued: ${reason}.`);
+      },
+      async markElsewhere() {
+        const held = await placesHeld();
+        for (const entry of games) entry.elsewhere = held.has(lockName(entry.place));
+      },
+      games: () => games,
+      canGoOn: (entry) => keptOf(entry.place, entry.text) === KEPT_CAN_GO_ON,
+      describe,
+      // The game played longest ago that a new game would take the place
+      // of now, or null when it takes a free place or a finished game's.
+      givesWay() {
+        const places = placesForNewGame(new Set(games.filter((entry) => entry.elsewhere)
+          .map((entry) => lockName(entry.place))));
+        const first = places[0];
+        if (!first || first.rank < 3) return null;
+        return games.find((entry) => entry.place === first.place) ?? null;
+      },
+      // A new game: this tab takes the best place free and keeps it there.
+      async startNew() {
+        own = '';
+        const held = await placesHeld();
+        for (const candidate of placesForNewGame(held)) {
+          const holding = await holdPlace(candidate.place, false, () => shelf.lost(candidate.place));
+          if (!holding) continue;
+          // Another tab may have played there since it was looked at.
+          if (store.get(recordingItem(candidate.place)) !== candidate.text) {
+            holding.release();
+            continue;
+          }
+          playing = { place: candidate.place, holding };
+          stamp();
+          // A game played in another tab is played now, whether or not its
+          // tab has stamped it yet.
+          for (let place = 0; place < KEPT_GAMES; ++place) {
+            if (held.has(lockName(place)) && store.get(playedItem(place)) === '') {
+              store.set(playedItem(place), String(Date.now()));
+            }
+          }
+          if (candidate.rank === 3) {
+            const told = theGame(candidate);
+            say(`${told[0].toUpperCase()}${told.slice(1)} gave way to this new one.`);
+          }
+          return;
+        }
+        say('Every place for a kept game is in use in another tab: this game is not kept (Download this game saves it).');
+      },
+      // A kept game continued, or taken over from the tab that plays it:
+      // read again once this tab holds it. False when another tab opened it
+      // meanwhile.
+      async take(game, steal) {
+        const entry = games[game];
+        const holding = await holdPlace(entry.place, steal, () => shelf.lost(entry.place));
+        if (!holding) return false;
+        playing = { place: entry.place, holding };
+        entry.text = store.get(recordingItem(entry.place));
+        return true;
+      },
+      // Another tab took this tab's game over: it stops here as it was (the
+      // other tab goes on from all of it), and nothing more is stored from here.
+      lost(place) {
+        if (!playing || playing.place !== place) return;
+        playing = null;
+        say('This game was taken over in another tab, where it goes on: it stopped here as it was.');
+        stopped();
+      },
+      keep(anew, part) {
+        own = anew ? part : own + part;
+        if (!playing) return;
+        store.set(recordingItem(playing.place), own);
+        stamp();
+      },
+      gameEnded(over) {
+        if (playing) found.set(playing.place, { text: own, kept: over ? KEPT_OVER : KEPT_CAN_GO_ON });
+      },
+      // What Download this game saves: this tab's game, or else the newest kept.
+      ownText: () => own || (games[0]?.text ?? ''),
+    };
+    return shelf;
   }
 
   // Download this game saves the kept recording as a .rec file, which the
@@ -278,20 +486,33 @@
   }
 
   // The start offer, the game's files and the notice: the page's controls of
-  // the kept game. `game` is what the page's other half lends them: the
+  // the kept games. `game` is what the page's other half lends them: the
   // canvas, the key queue's close, and the `playing` switch.
   function createGameFiles(game) {
     const playAgain = document.getElementById('play-again');
     const startOffer = document.getElementById('start-offer');
-    const continueButton = document.getElementById('continue');
+    const keptList = document.getElementById('kept-games');
+    const offerNote = document.getElementById('offer-note');
+    const newGame = document.getElementById('new-game');
     const notice = document.getElementById('notice');
     const picker = document.getElementById('recording-file');
+    // The notice holds the last few lines said, each once.
+    const said = [];
     const say = (line) => {
-      notice.textContent = line;
+      const at = said.indexOf(line);
+      if (at >= 0) said.splice(at, 1);
+      said.push(line);
+      if (said.length > 3) said.shift();
+      notice.textContent = said.join('\n');
       notice.hidden = false;
     };
-    const keeper = createKeeper(say);
+    let takenOver = false;  // this tab's game was taken over: the offer comes again
+    const shelf = createShelf(say, () => {
+      takenOver = true;
+      game.close();
+    });
     let decide = null;  // ends the offer on show with the player's choice
+    let chosenGame = 0;
     let toWatch = null;  // a recording opened from the disk, until the game takes it
     let watched = '';
     let finalScreen = null;
@@ -308,7 +529,7 @@
           decide = null;
           shown.hidden = true;
           game.setPlaying(true);
-          game.canvas.focus();
+          game.focusScreen();
           resolve(choice);
         };
       });
@@ -318,20 +539,77 @@
       toWatch = null;
       return CHOSE_WATCH;
     };
+    // The kept games on offer, newest first, each with its way to go on
+    // (Continue, or Take over from the tab that has it) and its download.
+    const showKeptGames = () => {
+      keptList.replaceChildren();
+      let first = null;
+      shelf.games().forEach((entry, index) => {
+        const row = document.createElement('li');
+        const label = document.createElement('span');
+        label.id = `kept-game-${index}`;
+        label.textContent = shelf.describe(entry);
+        row.append(label);
+        const button = (text, act) => {
+          const made = document.createElement('button');
+          made.type = 'button';
+          made.textContent = text;
+          made.setAttribute('aria-describedby', label.id);
+          made.addEventListener('click', act);
+          row.append(made);
+          return made;
+        };
+        if (shelf.canGoOn(entry)) {
+          const go = button(entry.elsewhere ? 'Take over' : 'Continue',
+            () => decide?.({ chose: CHOSE_CONTINUE, game: index, steal: entry.elsewhere }));
+          first ??= go;
+        }
+        button('Download', () => downloadRecording(entry.text));
+        keptList.append(row);
+      });
+      const open = shelf.games().some((entry) => entry.elsewhere && shelf.canGoOn(entry));
+      const givesWay = shelf.givesWay();
+      const notes = [];
+      if (open) {
+        notes.push('A game open in another tab can be taken over here (it stops there, as it is),'
+          + ' or a new game kept beside it.');
+      }
+      if (givesWay) {
+        notes.push(`A new game takes the place of ${theGame(givesWay)}`
+          + ` (the page keeps ${KEPT_GAMES}): download that one first to keep it.`);
+      }
+      offerNote.textContent = notes.join(' ');
+      offerNote.hidden = notes.length === 0;
+      return first ?? newGame;
+    };
+    // What the player chose, made so: a place for a new game, or the kept
+    // game held by this tab.
+    const follow = async (choice) => {
+      if (choice === CHOSE_WATCH) return choice;
+      if (choice === CHOSE_NEW_GAME) {
+        await shelf.startNew();
+        return CHOSE_NEW_GAME;
+      }
+      if (!(await shelf.take(choice.game, choice.steal))) {
+        say('That game was opened in another tab meanwhile.');
+        return CHOSE_LOOK_AGAIN;
+      }
+      chosenGame = choice.game;
+      return CHOSE_CONTINUE;
+    };
     playAgain.addEventListener('click', () => decide?.(CHOSE_NEW_GAME));
-    continueButton.addEventListener('click', () => decide?.(CHOSE_CONTINUE));
-    document.getElementById('new-game').addEventListener('click', () => decide?.(CHOSE_NEW_GAME));
+    newGame.addEventListener('click', () => decide?.(CHOSE_NEW_GAME));
     document.getElementById('download').addEventListener('click', () => {
-      const text = keeper.text();
+      const text = shelf.ownText();
       if (text === '') say('There is no game to download yet.');
       else downloadRecording(text);
-      game.canvas.focus();
+      game.focusScreen();
     });
     document.getElementById('watch').addEventListener('click', () => picker.click());
     picker.addEventListener('change', async () => {
       const file = picker.files[0];
       picker.value = '';
-      game.canvas.focus();
+      game.focusScreen();
       if (!file) return;
       if (file.size > LARGEST_RECORDING) {
         say(`${file.name} is too large to be a recording.`);
@@ -345,27 +623,53 @@
       }
       // The offer on show takes it at once; a game or a replay that is
       // running is closed first, and the game then asks for what is next.
-      if (decide) decide(takeRecording());
+      if (decide) decide(CHOSE_WATCH);
       else game.close();
     });
 
     return {
       say,
-      keep: (anew, part) => keeper.keep(anew, part),
-      text: (which) => (which === KEPT_TEXT ? keeper.text() : watched),
-      gameEnded(checksum) {
+      keep: (anew, part) => shelf.keep(anew, part),
+      lookAtKeptGames: () => shelf.look(),
+      judged: (index, kept, reason) => shelf.judged(index, kept, reason),
+      text: (which) => (which === WATCHED_TEXT ? watched : shelf.text(which)),
+      chosenGame: () => chosenGame,
+      gameEnded(checksum, over) {
         finalScreen = checksum;
         ++gamesEnded;
+        shelf.gameEnded(over);
       },
-      // The ways to go on: Continue (when the kept game can) beside New
-      // game; on load, with nothing to continue, a new game at once; after
-      // a farewell, Play again as ever.
-      offerStart(moment, canContinue) {
+      // The ways to go on: the kept games that can (Continue, or Take over)
+      // beside New game; on load, with none, a new game at once; after a
+      // farewell, Play again as ever.
+      async offerStart(moment) {
+        shelf.letGo();
         game.reopen();
-        if (toWatch !== null) return Promise.resolve(takeRecording());
-        if (canContinue) return offer(startOffer, continueButton);
-        if (moment === MOMENT_LOADED) return Promise.resolve(CHOSE_NEW_GAME);
-        return offer(playAgain, playAgain);
+        if (toWatch !== null) return takeRecording();
+        if (takenOver) {
+          takenOver = false;
+          return CHOSE_LOOK_AGAIN;
+        }
+        let choice;
+        if (moment === MOMENT_AFTER_GAME) {
+          const givesWay = shelf.givesWay();
+          if (givesWay) {
+            say(`Play again takes the place of ${theGame(givesWay)}`
+              + ` (the page keeps ${KEPT_GAMES}): download it first to keep it.`);
+          }
+          choice = await offer(playAgain, playAgain);
+        } else {
+          await shelf.markElsewhere();
+          if (shelf.games().some((entry) => shelf.canGoOn(entry))) {
+            choice = await offer(startOffer, showKeptGames());
+          } else if (moment === MOMENT_LOADED) {
+            choice = CHOSE_NEW_GAME;
+          } else {
+            choice = await offer(playAgain, playAgain);
+          }
+        }
+        if (choice === CHOSE_WATCH) return takeRecording();
+        return follow(choice);
       },
       finalScreen: () => finalScreen,
       gamesEnded: () => gamesEnded,
@@ -455,7 +759,7 @@
       },
     });
     const files = createGameFiles({
-      canvas,
+      focusScreen: () => canvas.focus(),
       setPlaying(on) {
         playing = on;
         keys.length = 0;
