@@ -12,6 +12,8 @@
   // One cell at the smallest scale: the PC's 8x16 text-mode character box.
   const CELL_WIDTH = 8;
   const CELL_HEIGHT = 16;
+  // The finest a touch screen's canvas is drawn (a 4x scale is 2560x1600).
+  const LARGEST_FILLING_SCALE = 4;
   // How long the screen must stay unchanged before it is read out (ms).
   const SPEAKING_PAUSE = 300;
 
@@ -59,6 +61,63 @@
     return /^F[0-9]+$/.test(event.key);
   }
 
+  // ---- The phone's keyboard. It types into a field kept out of sight,
+  // whose every change becomes the game's keys, as the same characters
+  // typed on a keyboard would: letters and digits (accented ones too,
+  // which the game takes where its screen can show them), Enter and
+  // Backspace. The field is emptied after each, so nothing typed there
+  // stays as text. What a keyboard composes (its suggestions, accents held
+  // down) is followed as it changes: a letter added is typed, one taken
+  // back is a Backspace.
+  const FIELD_REST = ' ';  // what the field holds between keys, for Backspace to take
+
+  function listenToTypedText(field, deliver) {
+    let composed = [];
+    const rest = () => {
+      field.value = FIELD_REST;
+      field.setSelectionRange(FIELD_REST.length, FIELD_REST.length);
+    };
+    const type = (characters) => {
+      for (const character of characters) {
+        const code = character === '\n' || character === '\r' ? CHARACTER_KEYS.Enter
+          : keyCodeFor({ key: character });
+        if (code !== null) deliver(code);
+      }
+    };
+    field.addEventListener('focus', rest);
+    field.addEventListener('compositionstart', () => { composed = []; });
+    field.addEventListener('compositionend', () => {
+      composed = [];
+      rest();
+    });
+    field.addEventListener('input', (event) => {
+      const typed = event.data ?? field.value.slice(FIELD_REST.length);
+      switch (event.inputType) {
+        case 'insertCompositionText': {
+          const now = [...typed];
+          let same = 0;
+          while (same < composed.length && same < now.length && composed[same] === now[same]) ++same;
+          for (let i = same; i < composed.length; ++i) deliver(CHARACTER_KEYS.Backspace);
+          type(now.slice(same));
+          composed = now;
+          return;  // the keyboard's composing stays until it ends it
+        }
+        case 'insertLineBreak':
+        case 'insertParagraph':
+          deliver(CHARACTER_KEYS.Enter);
+          break;
+        case 'deleteContentBackward':
+        case 'deleteWordBackward':
+        case 'deleteSoftLineBackward':
+          deliver(CHARACTER_KEYS.Backspace);
+          break;
+        default:
+          if (event.inputType.startsWith('insert')) type(typed);
+      }
+      if (!event.isComposing) rest();
+    });
+  }
+
   // ---- The screen.
   const LIGHT_SHADE = 0x2591;
   const MEDIUM_SHADE = 0x2592;
@@ -96,12 +155,16 @@
     // (in CSS pixels, the screen's own border and padding already taken off).
     // Where even the smallest does not fit (a small phone), the screen is
     // shrunk to fit, and still drawn sharp: each dot of the canvas is shown
-    // as the nearest one, never blurred into its neighbours.
-    fit(width, height) {
+    // as the nearest one, never blurred into its neighbours. A touch screen
+    // is filled instead (`fill`): the 80 columns span a phone's width, or
+    // the 25 rows its height held sideways, drawn at the next whole scale
+    // and shown a little smaller, as sharp.
+    fit(width, height, fill) {
       const ratio = window.devicePixelRatio || 1;
       const fits = Math.min(
         (width * ratio) / (COLUMNS * CELL_WIDTH), (height * ratio) / (ROWS * CELL_HEIGHT));
-      const scale = Math.max(1, Math.floor(fits));
+      const scale = fill ? Math.min(LARGEST_FILLING_SCALE, Math.max(1, Math.ceil(fits)))
+        : Math.max(1, Math.floor(fits));
       const shown = Math.min(scale, fits);
       this.canvas.style.width = `${(COLUMNS * CELL_WIDTH * shown) / ratio}px`;
       this.canvas.style.height = `${(ROWS * CELL_HEIGHT * shown) / ratio}px`;
@@ -683,31 +746,50 @@
     const loading = document.getElementById('loading');
     const screenText = document.getElementById('screen-text');
     const header = document.querySelector('header');
+    const keysInput = document.getElementById('keys-input');
+    const touchKeys = document.getElementById('touch-keys');
     const renderer = new Renderer(canvas);
 
+    // A touch screen (a phone, a tablet) gets the touch keys and a screen
+    // that fills it; so does any screen once it is touched.
+    const root = document.documentElement;
+    const touchScreen = window.matchMedia('(pointer: coarse)');
+    const touching = () => root.classList.contains('touch');
+    const becomeTouch = () => {
+      if (touching()) return;
+      root.classList.add('touch');
+      fit();
+    };
+
     // The space the screen really has: the window less its scroll bars,
-    // the header, and the screen's own border and padding.
+    // the header, the touch keys (beside it held sideways, under it
+    // upright), and the screen's own border and padding.
     const space = () => {
       const style = getComputedStyle(canvas);
       const sum = (...names) => names.reduce((total, name) => total + parseFloat(style[name]), 0);
-      const root = document.documentElement;
+      const sideways = touching() && window.matchMedia('(orientation: landscape)').matches;
+      const keys = touching() ? touchKeys.getBoundingClientRect() : { width: 0, height: 0 };
       return {
-        width: root.clientWidth - sum('borderLeftWidth', 'borderRightWidth', 'paddingLeft',
-          'paddingRight'),
-        height: root.clientHeight - header.offsetHeight - sum('borderTopWidth',
-          'borderBottomWidth', 'paddingTop', 'paddingBottom'),
+        width: root.clientWidth - (sideways ? keys.width : 0) - sum('borderLeftWidth',
+          'borderRightWidth', 'paddingLeft', 'paddingRight'),
+        height: root.clientHeight - header.offsetHeight - (touching() && !sideways ? keys.height : 0)
+          - sum('borderTopWidth', 'borderBottomWidth', 'paddingTop', 'paddingBottom'),
       };
     };
     // A larger screen makes the page taller, which can bring in a vertical
     // scroll bar and so take width away: the screen is fitted again into
     // what is left, once, so that it never ends wider than the window.
+    // Upright, a phone's screen fills its width whatever is under it.
     const fit = () => {
       for (let pass = 0; pass < 2; ++pass) {
         const { width, height } = space();
-        renderer.fit(width, height);
+        const sideways = window.matchMedia('(orientation: landscape)').matches;
+        renderer.fit(width, touching() && !sideways ? Math.max(height, width) : height, touching());
       }
     };
     window.addEventListener('resize', fit);
+    if (touchScreen.matches) root.classList.add('touch');
+    touchScreen.addEventListener('change', () => { if (touchScreen.matches) becomeTouch(); });
     fit();
 
     // Keys typed while the game is busy (drawing, pausing) wait here in order.
@@ -724,10 +806,8 @@
     let toSpeak = '';
     let speakSoon = null;
 
-    canvas.addEventListener('keydown', (event) => {
-      const code = keyCodeFor(event);
-      if (code === null) return;
-      if (!leftToBrowser(event)) event.preventDefault();
+    // A key for the game, from the keyboard, the phone's keyboard or a touch key.
+    const deliver = (code) => {
       if (!playing) return;
       if (keyWaiter) {
         const wake = keyWaiter;
@@ -736,10 +816,39 @@
       } else {
         keys.push(code);
       }
-    });
-    // A click anywhere but on a control gives the keys back to the game.
+    };
+    const onKeyDown = (event) => {
+      const code = keyCodeFor(event);
+      if (code === null) return;
+      if (!leftToBrowser(event)) event.preventDefault();
+      deliver(code);
+    };
+    canvas.addEventListener('keydown', onKeyDown);
+    keysInput.addEventListener('keydown', onKeyDown);
+    listenToTypedText(keysInput, deliver);
+
+    // A click anywhere but on a control gives the keys back to the game; a
+    // tap gives them to the field the phone's keyboard types into, which
+    // brings that keyboard up.
+    let lastPointer = 'mouse';
+    document.addEventListener('pointerdown', (event) => {
+      lastPointer = event.pointerType;
+      if (event.pointerType === 'touch') becomeTouch();
+    }, true);
+    const focusScreen = () => (lastPointer === 'touch' ? keysInput : canvas).focus();
     document.addEventListener('click', (event) => {
-      if (!event.target.closest('button, a')) canvas.focus();
+      if (!event.target.closest('button, a')) focusScreen();
+    });
+    // A touch key is one key press, and leaves the focus (and so the
+    // phone's keyboard, up or not) where it was.
+    for (const type of ['pointerdown', 'mousedown']) {
+      touchKeys.addEventListener(type, (event) => {
+        if (event.target.closest('button')) event.preventDefault();
+      });
+    }
+    touchKeys.addEventListener('click', (event) => {
+      const button = event.target.closest('button[data-key]');
+      if (button) deliver(keyCodeFor({ key: button.dataset.key }));
     });
 
     // A watched replay's looks for the watcher's keys: a key within the
@@ -759,7 +868,7 @@
       },
     });
     const files = createGameFiles({
-      focusScreen: () => canvas.focus(),
+      focusScreen: () => (document.activeElement === keysInput ? keysInput : canvas).focus(),
       setPlaying(on) {
         playing = on;
         keys.length = 0;
