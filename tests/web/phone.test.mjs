@@ -131,7 +131,7 @@ test('upright: a tap brings up the keyboard; the touch keys make a hero and walk
   });
 });
 
-test('sideways: the phone\'s keyboard types a name with an accent, Backspace and Enter', async () => {
+test('sideways: the phone\'s keyboard types a name with an accent, composed or not, Backspace and Enter', async () => {
   await withPhone(SIDEWAYS, async ({ game, page }) => {
     await game.pastTitle();
     assertFits(await layout(page), false);
@@ -139,15 +139,23 @@ test('sideways: the phone\'s keyboard types a name with an accent, Backspace and
     assert.equal(await focused(page), 'keys-input');
     await typeOnPhone(game, ' ');
     await game.waitForText('Enter your name adventurer:');
-    await typeOnPhone(game, 'Zoëx');
+    await typeOnPhone(game, 'Zx');
     await phoneBackspace(game);
+    // A keyboard that composes a word (its suggestions, an accent held
+    // down) changes it as it goes, a letter taken back included.
+    const ime = await page.context().newCDPSession(page);
+    for (const text of ['o', 'oe', 'o', 'oë', 'oë']) {
+      await ime.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    }
+    await ime.send('Input.insertText', { text: 'oë' });
+    await game.settle();
     await game.waitForText('Enter your name adventurer: Zoë');
     await typeOnPhone(game, '\n');
     await game.waitForText('Press [K]eep OR [R]e-roll.');
     await typeOnPhone(game, 'k');
     await typeOnPhone(game, '1');
     await game.waitForText('Zoë');
-    assert.doesNotMatch(await game.screenText(), /Zoëx/);
+    assert.doesNotMatch(await game.screenText(), /Zx|Zoe|Zoë[^ ]/);
     assert.equal((await page.locator('#keys-input').inputValue()).trim(), '', 'nothing typed stays as text');
     await assertSpoken(game);
     await game.screenshot('phone-sideways');
