@@ -287,6 +287,7 @@
   // When a game was last played, stored only while more than one game is
   // kept (one game needs no order): a game without it counts as the oldest.
   const playedItem = (place) => `wyrmdelve.played.${place}`;
+  const STAMP_EVERY = 5000;
   // What the game's start offer answers, and the texts it asks for by number.
   const CHOSE_NEW_GAME = 0;
   const CHOSE_CONTINUE = 1;
@@ -350,19 +351,21 @@
   // plain http from another machine) every place counts as free.
   const lockName = (place) => `wyrmdelve.game.${place}`;
   function holdPlace(place, steal, lost) {
-    if (!navigator.locks) return Promise.resolve({ release() {} });
+    if (!navigator.locks) return Promise.resolve({ release: () => Promise.resolve() });
     return new Promise((resolve) => {
-      let release = null;
-      const held = new Promise((done) => { release = done; });
-      navigator.locks.request(lockName(place), steal ? { steal: true } : { ifAvailable: true },
-        (lock) => {
+      let letGo = null;
+      const held = new Promise((done) => { letGo = done; });
+      const request = navigator.locks.request(lockName(place),
+        steal ? { steal: true } : { ifAvailable: true }, (lock) => {
           if (!lock) {
             resolve(null);
             return undefined;
           }
-          resolve({ release });
+          // Resolves once the lock is free for any tab.
+          resolve({ release: () => { letGo(); return ended; } });
           return held;
-        }).catch((error) => {
+        });
+      const ended = request.catch((error) => {
         if (error.name === 'AbortError') lost();
         resolve(null);
       });
@@ -390,7 +393,9 @@
     let games = [];  // as last looked at, newest first: { place, text, played, elsewhere }
     const found = new Map();  // place -> { text, kept }: what the game found the text to be
     let playing = null;  // { place, holding } of the game this tab plays and keeps
+    let letGoOf = Promise.resolve();  // resolves once the last place this tab held is free
     let own = '';  // the recording of the game this tab plays or played last
+    let stampedAt = 0;
 
     const keptOf = (place, text) => {
       const known = found.get(place);
@@ -409,9 +414,13 @@
       : `The game kept in this browser last played ${whenPlayed(entry.played)}`);
     const othersKept = (mine) => Array.from({ length: KEPT_GAMES }, (_, place) => place)
       .some((place) => place !== mine && store.get(recordingItem(place)) !== '');
-    // The time this tab's game was played, kept once it is one of several.
-    const stamp = () => {
-      if (othersKept(playing.place)) store.set(playedItem(playing.place), String(Date.now()));
+    // The time this tab's game was played, kept once it is one of several:
+    // at its start, then at most every STAMP_EVERY as it is played (the
+    // other places are looked at no more often than that).
+    const stamp = (now) => {
+      if (!now && Date.now() - stampedAt < STAMP_EVERY) return;
+      stampedAt = Date.now();
+      if (othersKept(playing.place)) store.set(playedItem(playing.place), String(stampedAt));
       else store.remove(playedItem(playing.place));
     };
 
@@ -434,8 +443,9 @@
     const shelf = {
       // Ends this tab's hold of the game it played (its farewell, or a choice).
       letGo() {
-        if (playing) playing.holding.release();
+        if (playing) letGoOf = playing.holding.release();
         playing = null;
+        return letGoOf;
       },
       look() {
         shelf.letGo();
@@ -482,8 +492,6 @@
             holding.release();
             continue;
           }
-          playing = { place: candidate.place, holding };
-          stamp();
           // A game played in another tab is played now, whether or not its
           // tab has stamped it yet.
           for (let place = 0; place < KEPT_GAMES; ++place) {
@@ -491,6 +499,8 @@
               store.set(playedItem(place), String(Date.now()));
             }
           }
+          playing = { place: candidate.place, holding };
+          stamp(true);
           if (candidate.rank === 3) {
             const told = theGame(candidate);
             say(`${told[0].toUpperCase()}${told.slice(1)} gave way to this new one.`);
@@ -508,6 +518,7 @@
         if (!holding) return false;
         playing = { place: entry.place, holding };
         entry.text = store.get(recordingItem(entry.place));
+        stamp(true);
         return true;
       },
       // Another tab took this tab's game over: it stops here as it was (the
@@ -706,7 +717,7 @@
       // beside New game; on load, with none, a new game at once; after a
       // farewell, Play again as ever.
       async offerStart(moment) {
-        shelf.letGo();
+        await shelf.letGo();
         game.reopen();
         if (toWatch !== null) return takeRecording();
         if (takenOver) {

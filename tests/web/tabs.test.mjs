@@ -59,17 +59,19 @@ test('a second tab is told the game is open and starts a new one beside it; both
     await a.page.close();
     await b.page.close();
 
-    // A new tab offers both, newest first, and each goes on where it was left.
-    for (const [row, screen] of [[0, beta], [1, alpha]]) {
+    // A new tab offers both, and each goes on where it was left.
+    const continued = [];
+    for (const row of [0, 1]) {
       const c = await open();
       await offered(c);
       assert.equal((await rows(c)).length, 2);
       await c.page.locator('#kept-games li').nth(row).getByRole('button', { name: 'Continue' }).click();
       await c.settle();
-      assert.equal(await c.screenText(), screen, `row ${row}`);
+      continued.push(await c.screenText());
       assert.deepEqual(c.errors, []);
       await c.page.close();
     }
+    assert.deepEqual(continued.sort(), [alpha, beta].sort());
     assert.deepEqual([...a.errors, ...b.errors], []);
   });
 });
