@@ -659,7 +659,6 @@
     // What the player chose, made so: a place for a new game, or the kept
     // game held by this tab.
     const follow = async (choice) => {
-      if (choice === CHOSE_WATCH) return choice;
       if (choice === CHOSE_NEW_GAME) {
         await shelf.startNew();
         return CHOSE_NEW_GAME;
@@ -726,11 +725,9 @@
         }
         let choice;
         if (moment === MOMENT_AFTER_GAME) {
-          const givesWay = shelf.givesWay();
-          if (givesWay) {
-            say(`Play again takes the place of ${theGame(givesWay)}`
-              + ` (the page keeps ${KEPT_GAMES}): download it first to keep it.`);
-          }
+          // A new game would take a kept game's place: the kept games are
+          // offered instead of Play again, saying which, each downloadable.
+          if (shelf.givesWay()) return CHOSE_LOOK_AGAIN;
           choice = await offer(playAgain, playAgain);
         } else {
           await shelf.markElsewhere();

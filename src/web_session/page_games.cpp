@@ -21,6 +21,12 @@ namespace {
 // The page's name for a recording opened from the disk.
 constexpr std::string_view kWatchedName = "the recording";
 
+// Whether the game came to its end (the hero died, the mayor ended it),
+// for the page to know it cannot go on: a game quit with Q can.
+bool cameToItsEnd(const GameOutcome& outcome) {
+    return outcome.over && *outcome.over != GameOver::Quit;
+}
+
 // A new game, kept as it is played.
 void playNewGame(WebTerminal& terminal) {
     const std::uint64_t seed = freshSeed();
@@ -30,7 +36,7 @@ void playNewGame(WebTerminal& terminal) {
     RecordingTerminal recorder(terminal, kept);
     const GameOutcome outcome = playGame(recorder, dice);
     recorder.finish(outcome.finalScreen);
-    web_page::gameEnded(frameChecksum(outcome.finalScreen), outcome.over.has_value());
+    web_page::gameEnded(frameChecksum(outcome.finalScreen), cameToItsEnd(outcome));
 }
 
 // The kept game, caught up at full speed and handed to the player on the
@@ -50,7 +56,7 @@ void continueKeptGame(WebTerminal& terminal, const KeptGame& kept) {
         TextSource source(kept.text);
         RecordingReader reader(source);
         if (const auto outcome = playResumed(reader, point, terminal, carryOn)) {
-            web_page::gameEnded(frameChecksum(outcome->finalScreen), outcome->over.has_value());
+            web_page::gameEnded(frameChecksum(outcome->finalScreen), cameToItsEnd(*outcome));
         }
     } catch (const ReplayDiverged& divergence) {
         // Checked a moment ago, so not to be met; said all the same.
@@ -87,7 +93,7 @@ void watchRecording(WebTerminal& terminal) {
             if (outcome.over) {
                 terminal.present(outcome.finalScreen);
             }
-            web_page::gameEnded(frameChecksum(outcome.finalScreen), outcome.over.has_value());
+            web_page::gameEnded(frameChecksum(outcome.finalScreen), cameToItsEnd(outcome));
         } catch (const ReplayDiverged& divergence) {
             web_page::say("The recording cannot be watched: the replay diverged: " +
                           std::string(divergence.what()) + versionsNote(reader) + ".");

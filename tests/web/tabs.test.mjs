@@ -105,7 +105,7 @@ test('Take over: the first tab stops, saying so, and the game goes on in the sec
   });
 });
 
-test('five games kept: the one played longest ago gives way to a new one, the player told before and after', async () => {
+test('five games kept: the one played longest ago gives way to a new one, the player told before and after, at a farewell too', async () => {
   const walk = await readFile(new URL('../recordings/town_walk.rec', import.meta.url), 'utf8');
   // The first place as an earlier page left it (no time), four more played since.
   const before = `if (!sessionStorage.getItem('filled')) {
@@ -132,6 +132,19 @@ test('five games kept: the one played longest ago gives way to a new one, the pl
     const kept = await stored(game);
     assert.notEqual(kept['wyrmdelve.recording'], walk, 'the new game took the oldest place');
     for (let place = 1; place < 5; ++place) assert.equal(kept[`wyrmdelve.recording.${place}`], walk);
+
+    // Its farewell (Q: a game that can go on) offers the kept games in
+    // place of Play again: the next new game would take the place of the
+    // oldest of them, not of this one.
+    await game.playTo('* Town Square *');
+    await game.page.keyboard.press('q');
+    await offered(game);
+    assert.equal(await game.page.evaluate(() => window.wyrmdelve.newGameOffered()), false);
+    assert.equal((await rows(game)).length, 5);
+    const oldest = await game.page.evaluate(() => new Date(Date.UTC(2026, 0, 1, 12)).toLocaleString(
+      undefined, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }));
+    assert.match(await game.page.locator('#offer-note').textContent(),
+      new RegExp(`A new game takes the place of the kept game last played ${oldest} .*download that one first`));
     assert.deepEqual(game.errors, []);
   }, { before });
 });
