@@ -162,7 +162,7 @@ test('sideways: the phone\'s keyboard types a name with an accent, composed or n
   });
 });
 
-test('by touch: Continue after a reload, Download, and Watch with its touch keys', async () => {
+test('by touch: Continue after a reload, Download, Watch with its touch keys, Play again and New game', async () => {
   await withPhone(UPRIGHT, async ({ game, page }) => {
     await game.playTo('* Town Square *');
     await tap(game, 'E');
@@ -192,5 +192,15 @@ test('by touch: Continue after a reload, Download, and Watch with its touch keys
     await page.getByRole('button', { name: 'Continue' }).tap();
     await game.settle();
     assert.equal(await game.screenText(), left, 'the game closed for watching goes on');
+
+    // Q, Play again and New game by touch too.
+    await touchKey(page, 'Q').tap();
+    await page.waitForFunction(() => window.wyrmdelve.newGameOffered());
+    await page.getByRole('button', { name: 'Play again' }).tap();
+    await game.pastTitle();
+    await page.reload();
+    await page.waitForFunction(() => window.wyrmdelve && window.wyrmdelve.continueOffered());
+    await page.getByRole('button', { name: 'New game' }).tap();
+    await game.pastTitle();
   });
 });
