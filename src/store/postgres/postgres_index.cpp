@@ -107,9 +107,7 @@ std::vector<SqlValue> pageOf(std::vector<SqlValue> values, Page page) {
 
 PostgresConnection connected(std::string_view connectionString) {
     try {
-        PostgresConnection connection(connectionString);
-        migrateGamesSchema(connection);
-        return connection;
+        return PostgresConnection(connectionString);
     } catch (const PostgresError& problem) {
         throw StoreProblem(std::string("cannot open the store: ") + problem.what());
     }
@@ -122,7 +120,9 @@ PostgresIndex::PostgresIndex(std::string_view connectionString, LeaseHolder hold
     : connection_(connected(connectionString)),
       leases_(connection_),
       holder_(std::move(holder)),
-      timeToLive_(timeToLive) {}
+      timeToLive_(timeToLive) {
+    made_ = asked("cannot open", [&] { return migrateGamesSchema(connection_) == 0; });
+}
 
 template <typename Action>
 auto PostgresIndex::asked(const char* doing, Action action) -> decltype(action()) {

@@ -27,6 +27,10 @@ class PostgresIndex : public GameIndex {
     PostgresIndex(std::string_view connectionString, LeaseHolder holder,
                   std::chrono::milliseconds timeToLive);
 
+    // Whether the store's tables were made now, in an empty database: the
+    // index is then to be filled from the recordings.
+    [[nodiscard]] bool made() const { return made_; }
+
     void put(const KeptGame& game) override;
     void enterFound(std::span<const KeptGame> games) override;
     void forget(const std::string& file) override;
@@ -58,6 +62,7 @@ class PostgresIndex : public GameIndex {
     GameLeases leases_;
     LeaseHolder holder_;
     std::chrono::milliseconds timeToLive_;
+    bool made_ = false;
     // When each game this session holds was last renewed, by this host's
     // steady clock: a renewal is asked of the server only once a third of
     // the time to live has passed.
