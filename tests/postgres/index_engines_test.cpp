@@ -206,6 +206,7 @@ TEST_P(IndexEngineTest, ManyWritersAtOnceAreNeverToldTheIndexIsBusy) {
     std::vector<std::string> problems(kWriters);
     {
         std::vector<std::jthread> writers;
+        writers.reserve(kWriters);
         for (int n = 0; n < kWriters; ++n) {
             writers.emplace_back([&, n] {
                 try {
@@ -233,9 +234,9 @@ TEST_P(IndexEngineTest, ManyWritersAtOnceAreNeverToldTheIndexIsBusy) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, IndexEngineTest,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres),
-                         [](const ::testing::TestParamInfo<Engine>& info) {
-                             return info.param == Engine::Sqlite ? std::string("Sqlite")
-                                                                 : std::string("Postgres");
+                         [](const ::testing::TestParamInfo<Engine>& engine) {
+                             return engine.param == Engine::Sqlite ? std::string("Sqlite")
+                                                                   : std::string("Postgres");
                          });
 
 }  // namespace
