@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/terminal.hpp"
+#include "platform/player_terminal.hpp"
 
 namespace wyrm {
 
@@ -19,7 +19,7 @@ namespace wyrm {
 // Ctrl-L, and L wherever the game takes no typed line, tell the whole screen
 // again (the L still goes to the game). The end of the input, or of the
 // reader of the output, ends the game as a lost terminal does.
-class PlainTerminal : public Terminal {
+class PlainTerminal final : public PlayerTerminal {
   public:
     PlainTerminal();
     ~PlainTerminal() override;
@@ -32,9 +32,9 @@ class PlainTerminal : public Terminal {
     std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
 
     // Gives the terminal back as it was found.
-    void close();
+    void close() override;
     // Tells what is left of the frame to tell, then closes.
-    void closeLeaving(const Frame& frame);
+    void closeLeaving(const Frame& frame) override;
 
   private:
     struct State;
