@@ -3,7 +3,6 @@
 // what it says when there is nothing to continue, watch or replay, and a
 // lobby folder that cannot be one.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,33 +10,16 @@
 #include <vector>
 
 #include "session/session.hpp"
-#include "support/scripted_terminal.hpp"
+#include "support/scratch_folder.hpp"
 #include "support/snapshot.hpp"
+#include "support/watched_terminal.hpp"
 
 namespace wyrm {
 namespace {
 
-// The scripted player, with every frame kept.
-class KeptTerminal : public ScriptedTerminal {
-  public:
-    void present(const Frame& frame) override {
-        ScriptedTerminal::present(frame);
-        frames.push_back(frame);
-    }
-    std::vector<Frame> frames;
-};
-
-std::string rowOf(const Frame& frame, std::size_t row) {
-    std::string text;
-    for (const Cell& cell : frame.cells[row]) {
-        text += static_cast<char>(cell.ch);
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 bool shows(const Frame& frame, const std::string& text) {
-    for (std::size_t r = 0; r < kRows; ++r) {
-        if (rowOf(frame, r).find(text) != std::string::npos) {
+    for (int r = 1; r <= kRows; ++r) {
+        if (testing::rowText(frame, r).find(text) != std::string::npos) {
             return true;
         }
     }
@@ -46,15 +28,8 @@ bool shows(const Frame& frame, const std::string& text) {
 
 class LobbyTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/wyrmdelve-lobby-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // One login: the keys typed, then the session's end.
-    SessionEnd login(KeptTerminal& terminal, const std::string& keys) {
+    SessionEnd login(WatchedTerminal& terminal, const std::string& keys) {
         terminal.type(keys);
         PlayOptions options;
         options.lobbyDir = dir.string();
@@ -71,11 +46,12 @@ class LobbyTest : public ::testing::Test {
         return found;
     }
 
-    std::filesystem::path dir;
+    testing::ScratchFolder scratch{"lobby"};
+    const std::filesystem::path dir = scratch.path();
 };
 
 TEST_F(LobbyTest, TheMenuIsDrawnInTheTownsStyle) {
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     const SessionEnd end = login(terminal, "l");
     EXPECT_EQ(end.status, 0);
     ASSERT_FALSE(terminal.frames.empty());
@@ -118,7 +94,7 @@ TEST_F(LobbyTest, TheMenuIsDrawnInTheTownsStyle) {
 
 TEST_F(LobbyTest, AGameIsRecordedUnderThePlayersFolderAndContinuedAtTheNextLogin) {
     {
-        KeptTerminal terminal;
+        WatchedTerminal terminal;
         const SessionEnd end = login(terminal, "n Vela\rk1 \rnql");
         EXPECT_EQ(end.status, 0) << end.problem;
         ASSERT_GE(terminal.frames.size(), 2U);
@@ -130,7 +106,7 @@ TEST_F(LobbyTest, AGameIsRecordedUnderThePlayersFolderAndContinuedAtTheNextLogin
     const std::string name = games().front().filename().string();
     EXPECT_TRUE(name.ends_with(".rec") && name.size() == 19) << name;
 
-    KeptTerminal again;
+    WatchedTerminal again;
     const SessionEnd end = login(again, "csql");
     EXPECT_EQ(end.status, 0) << end.problem;
     // Back at the North Square where the game was put down, then south.
@@ -159,11 +135,11 @@ TEST_F(LobbyTest, TheLobbySaysWhenThereIsNothingToContinueWatchOrReplay) {
                           {"w", " Nobody is playing right now."},
                           {"r", " You have no games to replay yet."}};
     for (const Case& c : cases) {
-        KeptTerminal terminal;
+        WatchedTerminal terminal;
         const SessionEnd end = login(terminal, c.key + "l");
         EXPECT_EQ(end.status, 0);
         ASSERT_GE(terminal.frames.size(), 2U);
-        EXPECT_EQ(rowOf(terminal.frames[1], 16), c.said);
+        EXPECT_EQ(testing::rowText(terminal.frames[1], 17), c.said);
         EXPECT_EQ(terminal.frames[1].cells[16][1].fg, 12) << c.key;
     }
 }
