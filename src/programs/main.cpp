@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
     } else {
         terminal->close();
     }
+    if (!end.note.empty()) {
+        say(stderr, end.note);
+    }
     if (!end.problem.empty()) {
         say(stderr, end.problem);
     }

@@ -20,19 +20,21 @@ bool plainShellByte(char c) {
 SessionEnd endOf(const GameOutcome& outcome) {
     SessionEnd end;
     end.status = outcome.status;
+    end.over = outcome.over;
     if (outcome.over) {
         end.leave = outcome.finalScreen;
     }
     return end;
 }
 
-std::string howToGoOn(const GameOutcome& outcome, const std::string& path) {
+std::string howToGoOn(const GameOutcome& outcome, const std::string& program,
+                      const std::string& path) {
     const bool putDown = outcome.over == GameOver::Quit || outcome.status == 128 + SIGHUP ||
                          outcome.status == 128 + SIGTERM;
     if (!putDown) {
         return {};
     }
-    return "to go on with this game: wyrmdelve --resume " + shellWord(path);
+    return "to go on with this game: " + shellWord(program) + " --resume " + shellWord(path);
 }
 
 std::string shellWord(const std::string& text) {

@@ -21,6 +21,30 @@ namespace {
 // The page's name for a recording opened from the disk.
 constexpr std::string_view kWatchedName = "the recording";
 
+// The recording opened from the disk, read from its first byte a part at a
+// time, so that a recording of any size is watched in the page's memory.
+class WatchedFile : public ByteSource {
+  public:
+    std::size_t readSome(char* into, std::size_t room) override {
+        std::string problem;
+        const auto n = web_page::readRecordingToWatch(at_, into, room, problem);
+        if (!n) {
+            throw UnreadableRecording("cannot read " + std::string(kWatchedName) + ": " + problem);
+        }
+        at_ += *n;
+        return *n;
+    }
+
+  private:
+    std::uint64_t at_ = 0;
+};
+
+// Whether the game came to its end (the hero died, the mayor ended it),
+// for the page to know it cannot go on: a game quit with Q can.
+bool cameToItsEnd(const GameOutcome& outcome) {
+    return outcome.over && *outcome.over != GameOver::Quit;
+}
+
 // A new game, kept as it is played.
 void playNewGame(WebTerminal& terminal) {
     const std::uint64_t seed = freshSeed();
@@ -30,7 +54,7 @@ void playNewGame(WebTerminal& terminal) {
     RecordingTerminal recorder(terminal, kept);
     const GameOutcome outcome = playGame(recorder, dice);
     recorder.finish(outcome.finalScreen);
-    web_page::gameEnded(frameChecksum(outcome.finalScreen));
+    web_page::gameEnded(frameChecksum(outcome.finalScreen), cameToItsEnd(outcome));
 }
 
 // The kept game, caught up at full speed and handed to the player on the
@@ -50,7 +74,7 @@ void continueKeptGame(WebTerminal& terminal, const KeptGame& kept) {
         TextSource source(kept.text);
         RecordingReader reader(source);
         if (const auto outcome = playResumed(reader, point, terminal, carryOn)) {
-            web_page::gameEnded(frameChecksum(outcome->finalScreen));
+            web_page::gameEnded(frameChecksum(outcome->finalScreen), cameToItsEnd(*outcome));
         }
     } catch (const ReplayDiverged& divergence) {
         // Checked a moment ago, so not to be met; said all the same.
@@ -66,17 +90,14 @@ void continueKeptGame(WebTerminal& terminal, const KeptGame& kept) {
 // space pauses, + and - change the speed, Q stops. A faulty line is refused
 // before the game starts.
 void watchRecording(WebTerminal& terminal) {
-    const std::string text = web_page::recordingToWatch();
-    const std::string name(kWatchedName);
     try {
-        requireRecordingSize(text.size());
         {
-            TextSource source(text);
+            WatchedFile source;
             RecordingReader reader(source);
             while (reader.next()) {
             }
         }
-        TextSource source(text);
+        WatchedFile source;
         RecordingReader reader(source);
         Dice dice(DiceSeed{reader.seed()});
         ReplayTerminal replay(reader, {.atEnd = ReplayEnd::Linger, .watcher = &terminal});
@@ -87,7 +108,7 @@ void watchRecording(WebTerminal& terminal) {
             if (outcome.over) {
                 terminal.present(outcome.finalScreen);
             }
-            web_page::gameEnded(frameChecksum(outcome.finalScreen));
+            web_page::gameEnded(frameChecksum(outcome.finalScreen), cameToItsEnd(outcome));
         } catch (const ReplayDiverged& divergence) {
             web_page::say("The recording cannot be watched: the replay diverged: " +
                           std::string(divergence.what()) + versionsNote(reader) + ".");
@@ -102,31 +123,40 @@ void watchRecording(WebTerminal& terminal) {
 void playPageGames(WebTerminal& terminal) {
     web_page::Moment moment = web_page::Moment::Loaded;
     for (;;) {
-        // After a game played here, the kept game is that one: Play again
-        // as ever. Otherwise the kept game is looked at first.
-        std::optional<KeptGame> kept;
+        // After a game played here, Play again as ever. Otherwise the kept
+        // games are looked at first, for the page to offer those that can go on.
         if (moment != web_page::Moment::AfterGame) {
-            kept = lookAtKeptGame();
+            const int count = web_page::keptGameCount();
+            for (int game = 0; game < count; ++game) {
+                static_cast<void>(lookAtKeptGame(game));
+            }
         }
-        const bool canContinue = kept && kept->point;
         if (moment != web_page::Moment::Loaded) {
             terminal.settle();
         }
-        switch (web_page::offerStart(moment, canContinue)) {
+        const web_page::Choice choice = web_page::offerStart(moment);
+        switch (choice.start) {
             case web_page::Start::NewGame:
                 playNewGame(terminal);
                 moment = web_page::Moment::AfterGame;
                 break;
-            case web_page::Start::Continue:
-                if (canContinue) {
-                    continueKeptGame(terminal, *kept);
+            case web_page::Start::Continue: {
+                // Read again now that this tab has it: another may have
+                // played it on meanwhile.
+                const KeptGame kept = lookAtKeptGame(choice.game);
+                if (kept.point) {
+                    continueKeptGame(terminal, kept);
+                    moment = web_page::Moment::AfterGame;
                 } else {
-                    playNewGame(terminal);
+                    moment = web_page::Moment::AfterReplay;
                 }
-                moment = web_page::Moment::AfterGame;
                 break;
+            }
             case web_page::Start::Watch:
                 watchRecording(terminal);
+                moment = web_page::Moment::AfterReplay;
+                break;
+            case web_page::Start::LookAgain:
                 moment = web_page::Moment::AfterReplay;
                 break;
         }

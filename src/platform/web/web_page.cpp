@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -11,8 +12,20 @@ namespace {
 // then its bytes (UTF-8).
 
 // clang-format off
-EM_ASYNC_JS(int, pageOfferStart, (int moment, int canContinue), {
-    return await Module.page.offerStart(moment, canContinue !== 0);
+EM_ASYNC_JS(int, pageOfferStart, (int moment), {
+    return await Module.page.offerStart(moment);
+});
+
+EM_JS(int, pageChosenGame, (), {
+    return Module.page.chosenGame();
+});
+
+EM_JS(int, pageKeptGameCount, (), {
+    return Module.page.lookAtKeptGames();
+});
+
+EM_JS(void, pageJudged, (int game, int kept, const char* reason), {
+    Module.page.judged(game, kept, UTF8ToString(reason));
 });
 
 EM_JS(int, pageTextSize, (int which), {
@@ -23,6 +36,23 @@ EM_JS(void, pageTextCopy, (int which, char* into, int room), {
     stringToUTF8(Module.page.text(which), into, room);
 });
 
+// A part of the recording to watch: its bytes copied to `into`, how many
+// (0 at the end), or -1 with the reason kept for pageReadProblem.
+EM_ASYNC_JS(int, pageReadWatched, (double offset, char* into, int room), {
+    const part = await Module.page.readWatched(offset, room);
+    if (part === null) return -1;
+    HEAPU8.set(part, into);
+    return part.length;
+});
+
+EM_JS(int, pageReadProblemSize, (), {
+    return lengthBytesUTF8(Module.page.readProblem());
+});
+
+EM_JS(void, pageReadProblemCopy, (char* into, int room), {
+    stringToUTF8(Module.page.readProblem(), into, room);
+});
+
 EM_JS(void, pageKeep, (int anew, const char* text, int size), {
     Module.page.keep(anew !== 0, UTF8ToString(text, size));
 });
@@ -31,15 +61,13 @@ EM_JS(void, pageSay, (const char* line), {
     Module.page.say(UTF8ToString(line));
 });
 
-EM_JS(void, pageGameEnded, (unsigned finalScreen), {
-    Module.page.gameEnded((finalScreen >>> 0).toString(16).padStart(8, '0'));
+EM_JS(void, pageGameEnded, (unsigned finalScreen, int over), {
+    Module.page.gameEnded((finalScreen >>> 0).toString(16).padStart(8, '0'), over !== 0);
 });
 // clang-format on
 
-// The page's texts, by the number page.js knows them by.
-constexpr int kKeptText = 0;
-constexpr int kWatchedText = 1;
-
+// The page's texts, by the number page.js knows them by: a kept game by its
+// place in the list.
 std::string pageText(int which) {
     const int size = pageTextSize(which);
     std::vector<char> bytes(static_cast<std::size_t>(size) + 1);
@@ -51,7 +79,7 @@ std::string pageText(int which) {
 
 namespace wyrm::web_page {
 
-Start offerStart(Moment moment, bool canContinue) {
+Choice offerStart(Moment moment) {
     int asked = 0;
     switch (moment) {
         case Moment::Loaded:
@@ -64,19 +92,55 @@ Start offerStart(Moment moment, bool canContinue) {
             asked = 2;
             break;
     }
-    const int chosen = pageOfferStart(asked, canContinue ? 1 : 0);
-    if (chosen == 1) {
-        return Start::Continue;
+    switch (pageOfferStart(asked)) {
+        case 1:
+            return {.start = Start::Continue, .game = pageChosenGame()};
+        case 2:
+            return {.start = Start::Watch};
+        case 3:
+            return {.start = Start::LookAgain};
+        default:
+            return {.start = Start::NewGame};
     }
-    return chosen == 2 ? Start::Watch : Start::NewGame;
 }
 
-std::string keptRecording() {
-    return pageText(kKeptText);
+int keptGameCount() {
+    return pageKeptGameCount();
 }
 
-std::string recordingToWatch() {
-    return pageText(kWatchedText);
+std::string keptRecording(int game) {
+    return pageText(game);
+}
+
+void judged(int game, Kept kept, const std::string& reason) {
+    int state = 0;
+    switch (kept) {
+        case Kept::CanGoOn:
+            state = 0;
+            break;
+        case Kept::Over:
+            state = 1;
+            break;
+        case Kept::Damaged:
+            state = 2;
+            break;
+    }
+    pageJudged(game, state, reason.c_str());
+}
+
+std::optional<std::size_t> readRecordingToWatch(std::uint64_t offset, char* into, std::size_t room,
+                                                std::string& problem) {
+    // A part at a time keeps the page's memory small (a read asks for one).
+    constexpr std::size_t kLargestPart = std::size_t{1} << 20U;
+    const int n = pageReadWatched(static_cast<double>(offset), into,
+                                  static_cast<int>(std::min(room, kLargestPart)));
+    if (n >= 0) {
+        return static_cast<std::size_t>(n);
+    }
+    std::vector<char> why(static_cast<std::size_t>(pageReadProblemSize()) + 1);
+    pageReadProblemCopy(why.data(), static_cast<int>(why.size()));
+    problem = why.data();
+    return std::nullopt;
 }
 
 void keepAnew(std::string_view text) {
@@ -91,8 +155,8 @@ void say(const std::string& line) {
     pageSay(line.c_str());
 }
 
-void gameEnded(std::uint32_t finalScreen) {
-    pageGameEnded(finalScreen);
+void gameEnded(std::uint32_t finalScreen, bool over) {
+    pageGameEnded(finalScreen, over ? 1 : 0);
 }
 
 }  // namespace wyrm::web_page
