@@ -61,6 +61,7 @@ void SinkLeased::writeLine(std::string_view line) {
         // and the lease is renewed at a later key once it answers.
     }
     if (!kept) {
+        lost_ = true;
         throw RecordingUnwritable(" This game was taken up on host " +
                                   (host ? shownSafely(*host) : std::string("another host")) +
                                   " while it waited for your key: it goes on there.");
@@ -89,6 +90,9 @@ void KeptRow::left(const GameOutcome& outcome) {
 namespace wyrm {
 
 void KeptRow::cut() {
+    if (leasedSink_ && leasedSink_->lost()) {
+        return;
+    }
     try {
         store_->index().put(store_->fromRecording(game_.file, game_.player));
     } catch (const StoreProblem&) {

@@ -24,11 +24,14 @@ class SinkLeased : public RecordingSink {
         : sink_(sink), index_(index), file_(std::move(file)) {}
 
     void writeLine(std::string_view line) override;
+    // Whether another host took the game up.
+    [[nodiscard]] bool lost() const { return lost_; }
 
   private:
     RecordingSink& sink_;
     GameIndex& index_;
     std::string file_;
+    bool lost_ = false;
 };
 
 // A game kept in a store: its row is written when the game starts and when
@@ -51,7 +54,8 @@ class KeptRow {
     void started();
     void left(const GameOutcome& outcome);
     // The recording stopped short of the game's end (it could not be
-    // written further): the row is learnt again from what it holds.
+    // written further): the row is learnt again from what it holds, unless
+    // another host took the game up, whose row it is now.
     void cut();
 
     [[nodiscard]] const KeptGame& game() const { return game_; }

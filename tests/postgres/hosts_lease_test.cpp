@@ -117,6 +117,13 @@ TEST_F(HostsLeaseTest, ARefusedLoginAndALostLeaseEachSayWhichHostPlaysTheGame) {
             << lost.what();
     }
     EXPECT_EQ(lines.lines, std::vector<std::string>{"key 1 a"});
+
+    // Host A's game, cut there, leaves host B's row of it alone.
+    KeptGame onHostB = playedRow();
+    onHostB.hero = "Vela";
+    storeB->index().put(onHostB);
+    rowA->cut();
+    EXPECT_EQ(storeB->index().find(kGame)->hero, "Vela");
 }
 
 TEST_F(HostsLeaseTest, TheLobbysConfigurationChoosesTheEngine) {
