@@ -54,7 +54,9 @@ bool openBackend(const wyrm::PlayOptions& options, Backend& backend) {
             return false;
         }
     }
-    backend.plain.emplace();
+    backend.plain.emplace(wyrm::PlainOptions{.brief = options.plainBrief,
+                                             .keysFirst = options.plainKeysFirst,
+                                             .width = options.plainWidth.value_or(0)});
     return true;
 }
 

@@ -37,7 +37,14 @@ std::string usageText() {
            "                     (by Q, Ctrl-C or a lost terminal), still recording to it\n"
            "      --plain        tell the game as lines of plain text, for screen readers,\n"
            "                     braille lines, serial consoles, pipes and scripts: from a\n"
-           "                     pipe each character is a key; Ctrl-L tells it all again\n"
+           "                     pipe each character is a key; Ctrl-L tells it all again,\n"
+           "                     Ctrl-R the last lines, Ctrl-P earlier ones, Ctrl-W where\n"
+           "                     you are\n"
+           "      --plain-brief  in plain text, a place told before is told by its title,\n"
+           "                     ways on and keys (L or Ctrl-L tells it whole)\n"
+           "      --plain-keys-first  in plain text, a screen's keys before its prose\n"
+           "      --plain-width N  in plain text, lines broken between words to at most N\n"
+           "                     characters (20 to 200; 40 for a braille line)\n"
            "      --lobby DIR    the menu a server runs for a player logged in over SSH:\n"
            "                     new game, continue, watch others, replay; the games are\n"
            "                     kept under DIR/players/NAME\n"
@@ -87,7 +94,8 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const bool takesValue = name == "--seed" || name == "--record" || name == "--replay" ||
-                                name == "--resume" || name == "--lobby" || name == "--player";
+                                name == "--resume" || name == "--lobby" || name == "--player" ||
+                                name == "--plain-width";
         std::optional<std::string_view> value;
         if (takesValue && equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
@@ -127,6 +135,25 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         } else if (name == "--player") {
             fault = twice(play.player.has_value());
             play.player = std::string(*value);
+        } else if (name == "--plain-width") {
+            fault = twice(play.plainWidth.has_value());
+            constexpr int kNarrowest = 20;
+            constexpr int kWidest = 200;
+            int width = 0;
+            const auto [end, error] =
+                std::from_chars(value->data(), value->data() + value->size(), width);
+            if (!fault && (error != std::errc{} || end != value->data() + value->size() ||
+                           width < kNarrowest || width > kWidest)) {
+                fault = "the width must be a whole number from 20 to 200, not '" +
+                        shownSafely(*value) + "'";
+            }
+            play.plainWidth = width;
+        } else if (argument == "--plain-brief") {
+            fault = twice(play.plainBrief);
+            play.plainBrief = true;
+        } else if (argument == "--plain-keys-first") {
+            fault = twice(play.plainKeysFirst);
+            play.plainKeysFirst = true;
         } else if (argument == "--force") {
             fault = twice(play.force);
             play.force = true;

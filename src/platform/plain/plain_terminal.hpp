@@ -17,11 +17,21 @@ namespace wyrm {
 // shows) is typed with the terminal's own echo and editing; from a pipe or
 // a file each character is a key and a line end is Enter (see pipe_keys.hpp).
 // Ctrl-L, and L wherever the game takes no typed line, tell the whole screen
-// again (the L still goes to the game). The end of the input, or of the
+// again (the L still goes to the game). Keys the game does not use, which
+// never reach it (nor a recording): Ctrl-R tells the last lines told again,
+// Ctrl-P steps back through earlier ones, one a press, and Ctrl-W tells
+// where the hero is, with the hero's figures. The end of the input, or of the
 // reader of the output, ends the game as a lost terminal does.
+// How the player wants the game told (see TellingOptions).
+struct PlainOptions {
+    bool brief = false;      // --plain-brief
+    bool keysFirst = false;  // --plain-keys-first
+    int width = 0;           // --plain-width N
+};
+
 class PlainTerminal : public Terminal {
   public:
-    PlainTerminal();
+    explicit PlainTerminal(const PlainOptions& options = {});
     ~PlainTerminal() override;
     PlainTerminal(const PlainTerminal&) = delete;
     PlainTerminal& operator=(const PlainTerminal&) = delete;

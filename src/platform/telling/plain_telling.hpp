@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ inline constexpr std::string_view kNewScreenLine = "----";
 // The screen's rows as they are told: each row's text without the blanks
 // around it, a rule across the screen as a blank row; the picture, if any,
 // as one line on its first row and nothing on its other rows (nullopt).
+// The spans the game gave a role are told by it: a number with whose it is
+// ("Ann: 12 hit points"), the keys legend in words ("Keys: N north, ..."),
+// an item of a second column on a line of its own (a row's lines are
+// joined by line ends); the title is left out, as it starts its screen.
 using ToldRows = std::array<std::optional<std::string>, kRows>;
 [[nodiscard]] ToldRows toldRows(const Frame& frame);
 
@@ -31,6 +36,7 @@ struct TypedLine {
     std::string written;
     bool open = true;
     std::string shown;
+    bool promptEnded = false;  // the prompt's line was ended before the typing
 };
 
 // What the player has been told of the screen so far.
@@ -40,11 +46,23 @@ struct Told {
     std::uint64_t clears = 0;
     std::uint64_t scrolls = 0;
     std::optional<TypedLine> typing;
+    std::string place;              // the place last told
+    std::set<std::string> visited;  // the places told before
 };
 
 enum class Retelling {
     Changes,     // the rows that changed
     Everything,  // the whole screen again
+    AfterKey,    // the rows that changed after a key: something, even if none did
+};
+
+// How the player wants to be told.
+struct TellingOptions {
+    bool keysFirst = false;       // the keys legend first, after the title
+    bool brief = false;           // a place told before: its title, ways on and keys
+    int width = 0;                // lines wrapped at word boundaries to this; 0: not
+    bool promptLineEnds = false;  // a prompt ends its line (the output is no terminal)
+    std::string helpLine;         // told after the help on commands, if any
 };
 
 struct Telling {
@@ -61,7 +79,21 @@ struct Telling {
 // leads or trails. A frame that waits for a typed line
 // (its cursor shows) ends with the prompt, on a line left open for the
 // typing; the line is finished when the typing ends.
-[[nodiscard]] Telling tell(const Told& before, const Frame& frame, Retelling retelling);
+// A new place (a screen cleared that is not the place told before) starts
+// with its title in words, or "----" for a screen without one, and is told
+// whole; a place drawn again is told from what changed. After a key that
+// changed nothing, one line says so with the keys; after a key that drew
+// the same place again as it was, its prompt and keys are told again.
+[[nodiscard]] Telling tell(const Told& before, const Frame& frame, Retelling retelling,
+                           const TellingOptions& options = {});
+
+// Where the hero is: the place's title, its ways on and the hero's figures,
+// as one line (without its line end); empty for a screen without them.
+[[nodiscard]] std::string whereaboutsLine(const Frame& frame);
+
+// The text broken at word boundaries into lines of at most `width`
+// characters (a longer word stands alone); 0 leaves it as it is.
+[[nodiscard]] std::string wrapped(std::string_view text, int width);
 
 // The terminal has echoed the typed line and the end of its line itself.
 void typedLineEchoed(Told& told, std::string_view line);

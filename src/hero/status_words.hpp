@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "state/player.hpp"
+
+namespace wyrm {
+
+// Where the hero stands, in words, for a player who hears the game rather
+// than sees it: "Ann: 12 hit points, 0 magic points, 30 gold".
+[[nodiscard]] std::string statusWords(const Player& hero);
+
+}  // namespace wyrm
