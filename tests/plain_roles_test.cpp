@@ -19,11 +19,17 @@ void put(Screen& screen, int row, int column, Role role, std::string_view text) 
     screen.setRole(Role::Text);
 }
 
+// A keys legend and its words.
+void putLegend(Screen& screen, int row, std::string_view words, std::string_view text) {
+    screen.locate(row, 1);
+    screen.describeKeys(words);
+    put(screen, row, 1, Role::Keys, text);
+}
+
 // The combat screen's spans, with the hit points given.
 void drawFight(Screen& screen, int heroHitPoints, int monsterHitPoints) {
     screen.clear();
     screen.namePlace("combat");
-    screen.describeKeys("A attack, F flee, H help");
     put(screen, 1, 30, Role::Title, "* Combat *");
     put(screen, 3, 6, Role::HeroName, "Rowan");
     put(screen, 4, 1, Role::HeroHitPoints,
@@ -34,6 +40,8 @@ void drawFight(Screen& screen, int heroHitPoints, int monsterHitPoints) {
     put(screen, 7, 6, Role::MonsterName, "Minotaur");
     put(screen, 8, 1, Role::MonsterHitPoints,
         "     Hit Points: " + std::to_string(monsterHitPoints) + " ");
+    screen.locate(11, 1);
+    screen.describeKeys("A attack, F flee, H help");
     put(screen, 11, 1, Role::Prompt, " Enter your combat command ");
     screen.setRole(Role::Keys);
     screen.print("(A,F,H-Help)?");
@@ -45,13 +53,12 @@ void drawPlace(Screen& screen, std::string_view id, std::string_view title,
                std::string_view prose) {
     screen.clear();
     screen.namePlace(id);
-    screen.describeKeys("N north, S south, I inventory, H help");
     screen.describeExits("north, south");
     screen.describeStatus("Rowan: 34 hit points, 2 magic points, 90 gold");
     put(screen, 1, 30, Role::Title, title);
     put(screen, 3, 1, Role::Text, prose);
     put(screen, 5, 1, Role::Prompt, " What would you like to do?");
-    put(screen, 6, 1, Role::Keys, " (N,S,I,H-help)");
+    putLegend(screen, 6, "N north, S south, I inventory, H help", " (N,S,I,H-help)");
 }
 
 TellingOptions keysFirst() {
@@ -108,6 +115,10 @@ TEST(PlainRoles, EveryNumberSaysWhoseItIsAndSecondColumnsAreLinesOfTheirOwn) {
     EXPECT_EQ(teller.show(screen.frame()), "Minotaur: 1 hit point\n");
     drawFight(screen, 33, 1);
     EXPECT_EQ(teller.show(screen.frame()), "Rowan: 33 hit points\nHealing Potions : 1\n");
+    // Other keys said meanwhile (a spell's) leave the legend's words as they were.
+    screen.locate(13, 1);
+    screen.describeKeys("1 Magic Missile, 0 none");
+    EXPECT_EQ(teller.show(screen.frame()), "");
 }
 
 TEST(PlainRoles, ANewPlaceIsAnnouncedByItsTitleAndToldWholeEvenUnderTheSameTitle) {
@@ -147,10 +158,9 @@ TEST(PlainRoles, AKeyThatChangedNothingIsToldSoWithTheKeys) {
 TEST(PlainRoles, KeysAreWordsWithoutBracketsAndComeFirstWhenAskedFor) {
     Screen screen;
     screen.clear();
-    screen.describeKeys("K to keep, R to roll again");
     put(screen, 1, 15, Role::HeroName, "Rowan");
     put(screen, 3, 1, Role::Text, " STR:  12");
-    put(screen, 5, 1, Role::Keys, " Press [K]eep OR [R]e-roll.");
+    putLegend(screen, 5, "K to keep, R to roll again", " Press [K]eep OR [R]e-roll.");
     put(screen, 7, 1, Role::Text, " U - Up\\Use Item   [ENTER]");
     EXPECT_EQ(Teller().show(screen.frame()),
               "----\nRowan\n\nSTR:  12\n\nKeys: K to keep, R to roll again\n\n"

@@ -29,7 +29,6 @@ void drawCombatScreen(Game& game) {
 
     console.clearScreen();
     console.namePlace("combat");
-    console.describeKeys("A attack, F flee, U use an item, C cast a spell, I inventory, H help");
     console.describeStatus(statusWords(hero));
     console.setColor(12);
     console.locate(1, 30);
@@ -64,6 +63,7 @@ void drawCombatScreen(Game& game) {
     console.setColor(4);
     console.printLine();
     // The same row as one print would leave it, the legend its own span.
+    console.describeKeys("A attack, F flee, U use an item, C cast a spell, I inventory, H help");
     console.printInline(Role::Prompt, " Enter your combat command ");
     console.printLine(Role::Keys, "(A,F,U,C,I,H-Help)?");
 }

@@ -14,6 +14,7 @@ void Screen::blankRow(int row) {
     std::fill(cells.begin(), cells.end(), blank());
     auto& roles = frame_.roles[static_cast<std::size_t>(row - 1)];
     std::fill(roles.begin(), roles.end(), Role::Text);
+    frame_.rowKeyWords[static_cast<std::size_t>(row - 1)].clear();
 }
 
 void Screen::clear() {
@@ -57,6 +58,8 @@ void Screen::lineEnd() {
     // Row 24: rows 1-24 move up one row; row 25 stays where it is.
     std::move(frame_.cells.begin() + 1, frame_.cells.begin() + kTextRows, frame_.cells.begin());
     std::move(frame_.roles.begin() + 1, frame_.roles.begin() + kTextRows, frame_.roles.begin());
+    std::move(frame_.rowKeyWords.begin() + 1, frame_.rowKeyWords.begin() + kTextRows,
+              frame_.rowKeyWords.begin());
     blankRow(kTextRows);
     ++frame_.scrolls;
 }

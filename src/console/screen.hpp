@@ -57,7 +57,12 @@ class Screen {
     // words; the next clear forgets them. Where the hero stands, in words,
     // is kept until it is said again.
     void namePlace(std::string_view place) { frame_.place = place; }
-    void describeKeys(std::string_view words) { frame_.keyWords = words; }
+    // The words are those of the keys here, and of a legend drawn next on
+    // the cursor's row.
+    void describeKeys(std::string_view words) {
+        frame_.keyWords = words;
+        frame_.rowKeyWords[static_cast<std::size_t>(frame_.cursorRow - 1)] = words;
+    }
     void describeExits(std::string_view words) { frame_.exits = words; }
     void describeStatus(std::string_view words) { frame_.status = words; }
 

@@ -4,20 +4,16 @@
 
 namespace wyrm {
 
-namespace {
-
-std::string figure(float value) {
+std::string figureWords(float value) {
     std::string text = numberText(value);
     text.erase(text.find_last_not_of(' ') + 1);
     text.erase(0, text.find_first_not_of(' '));
     return text;
 }
 
-}  // namespace
-
 std::string statusWords(const Player& hero) {
-    return hero.name + ": " + figure(hero.hitPoints) + " hit points, " + figure(hero.magicPoints) +
-           " magic points, " + figure(hero.gold) + " gold";
+    return hero.name + ": " + figureWords(hero.hitPoints) + " hit points, " +
+           figureWords(hero.magicPoints) + " magic points, " + figureWords(hero.gold) + " gold";
 }
 
 }  // namespace wyrm

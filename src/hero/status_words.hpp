@@ -10,4 +10,7 @@ namespace wyrm {
 // than sees it: "Ann: 12 hit points, 0 magic points, 30 gold".
 [[nodiscard]] std::string statusWords(const Player& hero);
 
+// A figure as it is said: the number's text without the blanks around it.
+[[nodiscard]] std::string figureWords(float value);
+
 }  // namespace wyrm

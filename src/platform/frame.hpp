@@ -63,9 +63,12 @@ struct Frame {
     // ("north, south"); and where the hero stands ("Ann: 12 hit points,
     // 0 magic points, 30 gold"). None of them shows on a screen, nor is part
     // of a recording's checksum.
+    // The keys' words are the latest said (the keys here), and those of the
+    // legend on each row, which stay with it.
     RoleGrid roles{};
     std::string place;
     std::string keyWords;
+    std::array<std::string, kRows> rowKeyWords{};
     std::string exits;
     std::string status;
 };

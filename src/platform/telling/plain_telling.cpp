@@ -177,12 +177,13 @@ std::string whose(const Frame& frame, Role nameRole, std::string_view figure,
                 : words + ": " + std::string(figure);
 }
 
-std::string keysLineOf(const Frame& frame, std::string_view legend) {
-    return frame.keyWords.empty() ? spoken(legend) : "Keys: " + frame.keyWords;
+std::string keysLineOf(const Frame& frame, int row, std::string_view legend) {
+    const std::string& words = frame.rowKeyWords[static_cast<std::size_t>(row - 1)];
+    return words.empty() ? spoken(legend) : "Keys: " + words;
 }
 
-// A span as it is told.
-std::string toldSpan(const Frame& frame, const Span& span) {
+// A span of the row as it is told.
+std::string toldSpan(const Frame& frame, int row, const Span& span) {
     switch (span.role) {
         case Role::HeroHitPoints:
             return whose(frame, Role::HeroName, lastNumber(span.text), "hit points");
@@ -193,7 +194,7 @@ std::string toldSpan(const Frame& frame, const Span& span) {
         case Role::MonsterHitPoints:
             return whose(frame, Role::MonsterName, lastNumber(span.text), "hit points");
         case Role::Keys:
-            return keysLineOf(frame, span.text);
+            return keysLineOf(frame, row, span.text);
         case Role::Title:
             return {};
         case Role::Text:
@@ -211,7 +212,7 @@ std::string toldSpan(const Frame& frame, const Span& span) {
 std::string toldRow(const Frame& frame, int row) {
     std::string told;
     for (const Span& span : spansOf(frame, row)) {
-        const std::string line = toldSpan(frame, span);
+        const std::string line = toldSpan(frame, row, span);
         if (!line.empty()) {
             told += (told.empty() ? "" : "\n") + line;
         }
@@ -230,6 +231,18 @@ std::string keysOrPrompt(const Frame& frame) {
         return "Keys: " + frame.keyWords;
     }
     return spoken(firstSpan(frame, Role::Prompt).value_or(""));
+}
+
+// The keys legend as it is told, if the screen has one.
+std::string legendLine(const Frame& frame) {
+    for (int r = 1; r <= kRows; ++r) {
+        for (const Span& span : spansOf(frame, r)) {
+            if (span.role == Role::Keys) {
+                return keysLineOf(frame, r, span.text);
+            }
+        }
+    }
+    return {};
 }
 
 std::string pictureLine(const Frame& frame) {
@@ -426,8 +439,10 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
             }
         }
     }
-    if (whole && options.keysFirst && !frame.keyWords.empty()) {
-        lines.putFirst(keys);
+    if (whole && options.keysFirst) {
+        if (const std::string legend = legendLine(frame); !legend.empty()) {
+            lines.putFirst(legend);
+        }
     }
     if (whole && !options.helpLine.empty() && frame.place == "help") {
         lines.add(options.helpLine);
@@ -445,6 +460,20 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
             }
         } else {
             lines.add(keys.empty() ? std::string("Nothing happens.") : "Nothing happens. " + keys);
+        }
+    } else if (retelling == Retelling::AfterKey && cleared && samePlace && !whole && !prompt) {
+        // A place drawn again after a key (a fight's next round): its prompt
+        // is back, even where it stands as it stood.
+        for (int r = 1; r <= kRows; ++r) {
+            const auto& row = now[static_cast<std::size_t>(r - 1)];
+            if (!row || row->empty() || row != base[static_cast<std::size_t>(r - 1)]) {
+                continue;
+            }
+            for (const Span& span : spansOf(frame, r)) {
+                if (span.role == Role::Prompt) {
+                    lines.add(spoken(span.text));
+                }
+            }
         }
     }
     // A screen drawn again as it was, but for rows rubbed out, is no news.
