@@ -54,6 +54,16 @@ keys 1
 wait_for "Press SPACE."
 keys Space
 wait_for "Press ENTER."
+# At a typed line too, the plain text's own keys answer at once, unechoed:
+# Ctrl-R says the last lines again, prompt and all, and typing goes on.
+keys C-r
+wait_for_count "Press ENTER." 2
+keys C-w
+wait_for "You are in no place yet."
+screen | grep -qF '^' && fail "a control key was echoed: $(screen | grep -F '^')"
+keys -l "ab"
+keys BSpace
+wait_for "Press ENTER.a"
 keys Enter
 wait_for "Keys: N north, S south, E east, W west, I inventory, L look, H help"
 # L tells the whole screen again, and so does Ctrl-L.

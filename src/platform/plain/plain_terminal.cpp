@@ -12,10 +12,10 @@
 
 #include "platform/key_decoder.hpp"
 #include "platform/plain/pipe_keys.hpp"
-#include "platform/telling/plain_telling.hpp"
 #include "platform/posix/blocking_streams.hpp"
 #include "platform/posix/signal_answers.hpp"
 #include "platform/posix/signal_watch.hpp"
+#include "platform/telling/plain_telling.hpp"
 
 namespace wyrm {
 
@@ -131,10 +131,36 @@ struct PlainTerminal::State : SignalAnswers {
         }
     }
 
+    // A line typed on a terminal, keys one by one: what the game has taken
+    // of it is written after its prompt as it goes, Backspace rubbing out.
+    void echoTyping() {
+        if (!keyboard || !told.typing || !told.typing->open || told.typing->promptEnded) {
+            return;
+        }
+        TypedLine& typing = *told.typing;
+        const std::string& shown = typing.shown;
+        std::size_t same = 0;
+        while (same < shown.size() && same < typing.written.size() &&
+               shown[same] == typing.written[same]) {
+            ++same;
+        }
+        if (same == shown.size() &&
+            typing.written.find_first_not_of(' ', same) == std::string::npos) {
+            return;  // only the prompt's trailing blank is not shown
+        }
+        std::string echo;
+        for (std::size_t gone = same; gone < typing.written.size(); ++gone) {
+            echo += "\b \b";
+        }
+        say(echo + shown.substr(same));
+        typing.written = shown;
+    }
+
     void show(Retelling retelling) {
         Telling told_ = tell(told, last, retelling, telling);
         told = std::move(told_.told);
         say(told_.text);
+        echoTyping();
         if (!told_.text.empty()) {
             history.push_back(told_.text);
             if (history.size() > kLinesKept) {
@@ -325,8 +351,13 @@ struct PlainTerminal::State : SignalAnswers {
             }
             // A line the game asks for is typed as a line, once the keys
             // typed ahead of it have been taken.
+            // On a terminal the plain text echoes it itself (see echoTyping),
+            // so that its own keys answer at a typed line too; where the
+            // output is no terminal the terminal's echo shows the typing.
             if (keyboard) {
-                setModes(last.cursorVisible && !decoder.waiting() ? Modes::Line : Modes::Keys);
+                setModes(last.cursorVisible && !decoder.waiting() && telling.promptLineEnds
+                             ? Modes::Line
+                             : Modes::Keys);
             }
             int timeout = -1;
             if (keyboard && decoder.waiting()) {

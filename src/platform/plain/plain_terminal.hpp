@@ -13,9 +13,10 @@ namespace wyrm {
 // colours.
 //
 // Keys come from standard input: from a terminal one by one as they are
-// typed, without Enter, except that a line the game asks for (the cursor
-// shows) is typed with the terminal's own echo and editing; from a pipe or
-// a file each character is a key and a line end is Enter (see pipe_keys.hpp).
+// typed, without Enter, a line the game asks for (the cursor shows) echoed
+// as the game takes it (with the terminal's own echo and editing where the
+// output is no terminal); from a pipe or a file each character is a key and
+// a line end is Enter (see pipe_keys.hpp).
 // Ctrl-L, and L wherever the game takes no typed line, tell the whole screen
 // again (the L still goes to the game). Keys the game does not use, which
 // never reach it (nor a recording): Ctrl-R tells the last lines told again,
