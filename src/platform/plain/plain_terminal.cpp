@@ -131,36 +131,15 @@ struct PlainTerminal::State : SignalAnswers {
         }
     }
 
-    // A line typed on a terminal, keys one by one: what the game has taken
-    // of it is written after its prompt as it goes, Backspace rubbing out.
-    void echoTyping() {
-        if (!keyboard || !told.typing || !told.typing->open || told.typing->promptEnded) {
-            return;
-        }
-        TypedLine& typing = *told.typing;
-        const std::string& shown = typing.shown;
-        std::size_t same = 0;
-        while (same < shown.size() && same < typing.written.size() &&
-               shown[same] == typing.written[same]) {
-            ++same;
-        }
-        if (same == shown.size() &&
-            typing.written.find_first_not_of(' ', same) == std::string::npos) {
-            return;  // only the prompt's trailing blank is not shown
-        }
-        std::string echo;
-        for (std::size_t gone = same; gone < typing.written.size(); ++gone) {
-            echo += "\b \b";
-        }
-        say(echo + shown.substr(same));
-        typing.written = shown;
-    }
-
     void show(Retelling retelling) {
         Telling told_ = tell(told, last, retelling, telling);
         told = std::move(told_.told);
         say(told_.text);
-        echoTyping();
+        // A line typed on a terminal, keys one by one, is echoed as the game
+        // takes it; where the output is no terminal the terminal echoes it.
+        if (keyboard) {
+            say(echoTyping(told, Rubbing::Out));
+        }
         if (!told_.text.empty()) {
             history.push_back(told_.text);
             if (history.size() > kLinesKept) {

@@ -255,7 +255,8 @@ ToldRows scrolled(const ToldRows& rows, std::uint64_t lines) {
     constexpr std::size_t kScrolling = kRows - 1;
     ToldRows moved = rows;
     for (std::size_t r = 0; r < kScrolling; ++r) {
-        moved[r] = lines < kScrolling - r ? rows[r + lines] : std::optional<std::string>("");
+        moved[r] = lines < kScrolling - r ? rows[r + static_cast<std::size_t>(lines)]
+                                          : std::optional<std::string>("");
     }
     return moved;
 }
@@ -551,6 +552,27 @@ std::string wrapped(std::string_view text, int width) {
         text.remove_prefix(end + 1);
     }
     return out;
+}
+
+std::string echoTyping(Told& told, Rubbing rubbing) {
+    if (!told.typing || !told.typing->open || told.typing->promptEnded) {
+        return {};
+    }
+    TypedLine& typing = *told.typing;
+    const std::string& shown = typing.shown;
+    const auto [differs, _] =
+        std::mismatch(shown.begin(), shown.end(), typing.written.begin(), typing.written.end());
+    const auto same = static_cast<std::size_t>(differs - shown.begin());
+    if (same == shown.size() && typing.written.find_first_not_of(' ', same) == std::string::npos) {
+        return {};  // only the prompt's trailing blank is not shown
+    }
+    std::string echo;
+    for (std::size_t gone = same; rubbing == Rubbing::Out && gone < typing.written.size(); ++gone) {
+        echo += "\b \b";
+    }
+    echo += shown.substr(same);
+    typing.written = shown;
+    return echo;
 }
 
 void typedLineEchoed(Told& told, std::string_view line) {

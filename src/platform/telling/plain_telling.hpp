@@ -95,6 +95,15 @@ struct Telling {
 // characters (a longer word stands alone); 0 leaves it as it is.
 [[nodiscard]] std::string wrapped(std::string_view text, int width);
 
+// How an echo shows a character taken back: rubbed out ("\b \b"), or not
+// at all, for a reader that only follows what is added.
+enum class Rubbing { Out, Left };
+
+// What to write to echo a line being typed after its prompt, left open: the
+// characters typed since the last echo, after the rubbing out of those
+// taken back. Nothing where the prompt's line was ended.
+[[nodiscard]] std::string echoTyping(Told& told, Rubbing rubbing);
+
 // The terminal has echoed the typed line and the end of its line itself.
 void typedLineEchoed(Told& told, std::string_view line);
 

@@ -86,7 +86,8 @@ void WebTerminal::present(const Frame& frame) {
     Telling telling =
         tell(told_, frame, keyTaken_ ? Retelling::AfterKey : Retelling::Changes, TellingOptions{});
     told_ = std::move(telling.told);
-    text_ += telling.text;
+    // The letters of a typed line are read out as they come.
+    text_ += telling.text + echoTyping(told_, Rubbing::Left);
     keyTaken_ = false;
 }
 
