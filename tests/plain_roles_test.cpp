@@ -93,6 +93,7 @@ class Teller {
     Told told_;
 };
 
+// A second column is told after the first, one item a line.
 TEST(PlainRoles, EveryNumberSaysWhoseItIsAndSecondColumnsAreLinesOfTheirOwn) {
     Screen screen;
     Teller teller;
@@ -101,8 +102,8 @@ TEST(PlainRoles, EveryNumberSaysWhoseItIsAndSecondColumnsAreLinesOfTheirOwn) {
               "Combat\n"
               "Rowan\n"
               "Rowan: 34 hit points\n"
-              "Healing Potions : 1\n"
               "Weapon    :Short Sword\n"
+              "Healing Potions : 1\n"
               "Fireball Potions: 0\n"
               "\n"
               "Minotaur\n"

@@ -220,6 +220,24 @@ std::string toldRow(const Frame& frame, int row) {
     return told;
 }
 
+// The row's told lines, apart from those of the items of its second column.
+struct SplitRow {
+    std::string first;
+    std::string items;
+};
+
+SplitRow splitRow(const Frame& frame, int row) {
+    SplitRow split;
+    for (const Span& span : spansOf(frame, row)) {
+        const std::string line = toldSpan(frame, row, span);
+        std::string& into = span.role == Role::Item ? split.items : split.first;
+        if (!line.empty()) {
+            into += (into.empty() ? "" : "\n") + line;
+        }
+    }
+    return split;
+}
+
 bool rowHolds(const Frame& frame, int row, Role role) {
     const auto& roles = frame.roles[static_cast<std::size_t>(row - 1)];
     return std::find(roles.begin(), roles.end(), role) != roles.end();
@@ -413,7 +431,16 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
     // Row 25 is not the game's (a replay shows its state there): a new
     // screen of the game tells it only when it changed.
     const bool everything = !before.begun || retelling == Retelling::Everything;
+    // A screen told whole tells a block of rows with a second column by its
+    // first column, then the second, as they are read.
     Lines lines;
+    std::vector<std::string> secondColumn;
+    const auto endColumns = [&] {
+        for (const std::string& item : secondColumn) {
+            lines.add(item);
+        }
+        secondColumn.clear();
+    };
     for (int r = 1; r <= kRows; ++r) {
         const auto& row = now[static_cast<std::size_t>(r - 1)];
         const bool toldAlready =
@@ -422,8 +449,18 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
             (r == kRows && !everything && toldAlready) || (brief && isProseRow(frame, r))) {
             continue;
         }
+        if (whole && rowHolds(frame, r, Role::Item) && !isPictureRow(frame, r)) {
+            SplitRow split = splitRow(frame, r);
+            if (!split.first.empty()) {
+                lines.add(split.first);
+            }
+            secondColumn.push_back(std::move(split.items));
+            continue;
+        }
+        endColumns();
         lines.add(*row);
     }
+    endColumns();
     std::optional<std::string> prompt;
     if (promptRow != 0) {
         prompt = spoken(withoutLeadingBlanks(cellText(frame, promptRow, frame.cursorColumn - 1)));
