@@ -188,6 +188,13 @@ TEST(PlainRoles, BriefTellsAPlaceToldBeforeByItsTitleWaysOnAndKeys) {
     EXPECT_NE(teller.show(screen.frame(), Retelling::Everything).find("long told"),
               std::string::npos)
         << "told whole when asked for";
+    // A fight has no ways on: the second is told whole as the first.
+    drawFight(screen, 20, 20);
+    const std::string fight = teller.show(screen.frame());
+    drawPlace(screen, "place 2", "* North Square *", " The north.");
+    teller.show(screen.frame());
+    drawFight(screen, 20, 20);
+    EXPECT_EQ(teller.show(screen.frame()), fight);
 }
 
 TEST(PlainRoles, WhereaboutsAreThePlaceItsWaysOnAndTheHerosFigures) {

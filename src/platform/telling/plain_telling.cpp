@@ -388,8 +388,9 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
     const bool samePlace = !frame.place.empty() && frame.place == before.place;
     const bool newScreen = cleared && (frame.place.empty() ? changed : !samePlace);
     const bool whole = !before.begun || retelling == Retelling::Everything || newScreen;
+    // Brief is for places, which have ways on: a fight or the help is told whole.
     const bool brief = options.brief && newScreen && retelling != Retelling::Everything &&
-                       before.visited.contains(frame.place);
+                       !frame.exits.empty() && before.visited.contains(frame.place);
 
     // A typed line: while it goes on, nothing is told (the terminal shows
     // the typing, or the end of the line tells it); when it ends, its line
@@ -466,7 +467,7 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
         prompt = spoken(withoutLeadingBlanks(cellText(frame, promptRow, frame.cursorColumn - 1)));
     }
     const std::string keys = keysOrPrompt(frame);
-    if (brief && !frame.exits.empty()) {
+    if (brief) {
         Lines shortly;
         shortly.add("Exits: " + frame.exits);
         lines = shortly;
