@@ -37,6 +37,7 @@ enum class Role : std::uint8_t {
     HeroGold,          // a label and the hero's gold
     MonsterName,       // the monster's name
     MonsterHitPoints,  // a label and the monster's hit points
+    Status,            // not the game's: a replay's state, told when it changes
 };
 
 using RoleGrid = std::array<std::array<Role, kColumns>, kRows>;

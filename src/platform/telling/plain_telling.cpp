@@ -97,6 +97,7 @@ bool runsOn(Role role) {
         case Role::HeroGold:
         case Role::MonsterName:
         case Role::MonsterHitPoints:
+        case Role::Status:
             return false;
     }
     return true;
@@ -203,6 +204,7 @@ std::string toldSpan(const Frame& frame, int row, const Span& span) {
         case Role::Notice:
         case Role::HeroName:
         case Role::MonsterName:
+        case Role::Status:
             return spoken(span.text);
     }
     return spoken(span.text);
@@ -429,8 +431,8 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
     const int promptRow = frame.cursorVisible ? frame.cursorRow : 0;
     // A blank row between rows told is a blank line, whether or not it
     // changed: the screen's paragraphs stay apart.
-    // Row 25 is not the game's (a replay shows its state there): a new
-    // screen of the game tells it only when it changed.
+    // A replay's state is not the game's: a new screen of the game tells it
+    // only when it changed.
     const bool everything = !before.begun || retelling == Retelling::Everything;
     // A screen told whole tells a block of rows with a second column by its
     // first column, then the second, as they are read.
@@ -447,7 +449,8 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
         const bool toldAlready =
             row && !row->empty() && row == base[static_cast<std::size_t>(r - 1)];
         if (r == promptRow || !row || (!whole && toldAlready) ||
-            (r == kRows && !everything && toldAlready) || (brief && isProseRow(frame, r))) {
+            (rowHolds(frame, r, Role::Status) && !everything && toldAlready) ||
+            (brief && isProseRow(frame, r))) {
             continue;
         }
         if (whole && rowHolds(frame, r, Role::Item) && !isPictureRow(frame, r)) {
@@ -473,7 +476,9 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
         lines = shortly;
         for (int r = 1; r <= kRows; ++r) {
             const auto& row = now[static_cast<std::size_t>(r - 1)];
-            if (r != promptRow && row && !row->empty() && !isProseRow(frame, r)) {
+            const bool statusAsItWas =
+                rowHolds(frame, r, Role::Status) && row == base[static_cast<std::size_t>(r - 1)];
+            if (r != promptRow && row && !row->empty() && !isProseRow(frame, r) && !statusAsItWas) {
                 lines.add(*row);
             }
         }
