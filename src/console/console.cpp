@@ -153,6 +153,7 @@ void Console::waitForEnter() {
 }
 
 void Console::waitForSpace() {
+    describeKeys("space to go on");
     while (pollKey() != " ") {
     }
 }
