@@ -8,6 +8,7 @@
 
 #include "console/screen.hpp"
 #include "platform/telling/plain_telling.hpp"
+#include "recording/recording_format.hpp"
 
 namespace wyrm {
 namespace {
@@ -234,6 +235,21 @@ TEST(PlainRoles, APromptEndsItsLineWhereTheOutputIsNoTerminal) {
     screen.clear();
     put(screen, 1, 1, Role::Text, "Next");
     EXPECT_EQ(teller.show(screen.frame()), "Ann\n----\nNext\n");
+}
+
+TEST(PlainRoles, TheRolesAndWordsAreNoPartOfWhatTheScreenShows) {
+    Screen plain;
+    Screen told;
+    plain.print(" Hit Points: 34 ");
+    told.describeKeys("N north");
+    told.describeExits("north");
+    told.describeStatus("Rowan: 34 hit points, 0 magic points, 0 gold");
+    told.namePlace("place 1");
+    told.setRole(Role::HeroHitPoints);
+    told.print(" Hit Points: 34 ");
+    EXPECT_TRUE(plain.frame().cells == told.frame().cells);
+    EXPECT_EQ(frameChecksum(plain.frame()), frameChecksum(told.frame()))
+        << "a recording made by ear verifies on the full screen";
 }
 
 }  // namespace
