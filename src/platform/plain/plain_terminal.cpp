@@ -132,16 +132,16 @@ struct PlainTerminal::State : SignalAnswers {
     }
 
     void show(Retelling retelling) {
-        Telling told_ = tell(told, last, retelling, telling);
-        told = std::move(told_.told);
-        say(told_.text);
+        Telling result = tell(told, last, retelling, telling);
+        told = std::move(result.told);
+        say(result.text);
         // A line typed on a terminal, keys one by one, is echoed as the game
         // takes it; where the output is no terminal the terminal echoes it.
         if (keyboard) {
             say(echoTyping(told, Rubbing::Out));
         }
-        if (!told_.text.empty()) {
-            history.push_back(told_.text);
+        if (!result.text.empty()) {
+            history.push_back(result.text);
             if (history.size() > kLinesKept) {
                 history.pop_front();
             }
@@ -167,7 +167,6 @@ struct PlainTerminal::State : SignalAnswers {
     }
 
     void answer(OwnKey key) {
-        const OwnKey stepping = key;
         switch (key) {
             case OwnKey::None:
                 return;
@@ -190,7 +189,7 @@ struct PlainTerminal::State : SignalAnswers {
                                              : whereabouts);
                 break;
         }
-        if (stepping != OwnKey::StepBack) {
+        if (key != OwnKey::StepBack) {
             steppedBack = 0;
         }
     }
