@@ -429,13 +429,13 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
     }
 
     const int promptRow = frame.cursorVisible ? frame.cursorRow : 0;
-    // A blank row between rows told is a blank line, whether or not it
-    // changed: the screen's paragraphs stay apart.
     // A replay's state is not the game's: a new screen of the game tells it
     // only when it changed.
     const bool everything = !before.begun || retelling == Retelling::Everything;
-    // A screen told whole tells a block of rows with a second column by its
-    // first column, then the second, as they are read.
+    // A blank row between rows told is a blank line, whether or not it
+    // changed: the screen's paragraphs stay apart. A screen told whole tells
+    // a block of rows with a second column by its first column, then the
+    // second, as they are read.
     Lines lines;
     std::vector<std::string> secondColumn;
     const auto endColumns = [&] {
