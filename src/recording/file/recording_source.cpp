@@ -21,19 +21,19 @@ UnreadableRecording unreadable(const std::string& path, std::string_view why) {
 
 }  // namespace
 
-FileSource::FileSource(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) {
+FileSource::FileSource(const std::string& path)
+    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    if (!fd_.isOpen()) {
         throw unreadable(path, std::strerror(errno));
     }
     // Opened without waiting for a writer (a pipe), then read as usual.
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
     check();
 }
 
 FileSource::FileSource(const std::string& path, int fd)
     : path_(path), fd_(::fcntl(fd, F_DUPFD_CLOEXEC, 0)) {
-    if (fd_ < 0) {
+    if (!fd_.isOpen()) {
         throw unreadable(path, std::strerror(errno));
     }
     check();
@@ -42,33 +42,15 @@ FileSource::FileSource(const std::string& path, int fd)
 
 void FileSource::check() {
     struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::fstat(fd_.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
         throw unreadable(path_, "it is a folder");
     }
     regular_ = S_ISREG(info.st_mode);
-    // A file plainly too large is refused without reading it.
-    if (regular_) {
-        try {
-            requireRecordingSize(static_cast<std::uint64_t>(info.st_size));
-        } catch (const BadRecording& problem) {
-            ::close(fd_);
-            fd_ = -1;
-            throw BadRecording(path_ + ": " + problem.what());
-        }
-    }
-}
-
-FileSource::~FileSource() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
 }
 
 std::size_t FileSource::readSome(char* into, std::size_t room) {
     for (;;) {
-        const ssize_t n = ::read(fd_, into, room);
+        const ssize_t n = ::read(fd_.get(), into, room);
         if (n >= 0) {
             return static_cast<std::size_t>(n);
         }
@@ -79,7 +61,7 @@ std::size_t FileSource::readSome(char* into, std::size_t room) {
 }
 
 bool FileSource::rewind() {
-    return regular_ && ::lseek(fd_, 0, SEEK_SET) == 0;
+    return regular_ && ::lseek(fd_.get(), 0, SEEK_SET) == 0;
 }
 
 }  // namespace wyrm

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "recording/file/descriptor.hpp"
 #include "recording/recording_reader.hpp"
 
 namespace wyrm {
@@ -10,14 +11,12 @@ namespace wyrm {
 class FileSource : public ByteSource {
   public:
     // Opens the file; throws BadRecording ("cannot read PATH: why") for one
-    // that cannot be read, a folder, or a file too large to be a recording.
+    // that cannot be read, or a folder. A file of any size is taken: it is
+    // read a little at a time, as the game wrote it.
     explicit FileSource(const std::string& path);
     // Reads a file already open (kept open while it is read: the caller
     // may hold its lock); the descriptor is duplicated.
     FileSource(const std::string& path, int fd);
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
 
     std::size_t readSome(char* into, std::size_t room) override;
     // Starts again from the first byte; false for a pipe or a device, which
@@ -29,7 +28,7 @@ class FileSource : public ByteSource {
     void check();
 
     std::string path_;
-    int fd_ = -1;
+    Descriptor fd_;
     bool regular_ = false;
 };
 
