@@ -138,7 +138,7 @@ struct PlainTerminal::State : SignalAnswers {
         // A line typed on a terminal, keys one by one, is echoed as the game
         // takes it; where the output is no terminal the terminal echoes it.
         if (keyboard) {
-            say(echoTyping(told, Rubbing::Out));
+            say(shownAs(echoTyping(told, Rubbing::Out), false));
         }
         if (!result.text.empty()) {
             history.push_back(result.text);
@@ -147,7 +147,7 @@ struct PlainTerminal::State : SignalAnswers {
             }
         }
         if (!last.place.empty()) {
-            whereabouts = whereaboutsLine(last);
+            whereabouts = shownAs(whereaboutsLine(last), false);
         }
     }
 
@@ -426,7 +426,7 @@ void PlainTerminal::close() {
     if (!s.open) {
         return;
     }
-    s.say(endOpenLine(s.told));
+    s.say(shownAs(endOpenLine(s.told), false));
     s.giveBack();
     SignalWatch::disarmCrashRestore();
     s.open = false;

@@ -38,7 +38,9 @@ std::string cellText(const Frame& frame, int row, int columns) {
     const auto& cells = frame.cells[static_cast<std::size_t>(row - 1)];
     for (int c = 0; c < std::clamp(columns, 0, kColumns); ++c) {
         const std::uint8_t ch = cells[static_cast<std::size_t>(c)].ch;
-        text += ch >= ' ' && ch <= '~' ? static_cast<char>(ch) : asciiFor(ch);
+        // The upper half (an accented name) stays as it is until it is
+        // written (see shownAs).
+        text += (ch >= ' ' && ch <= '~') || ch >= 0x80 ? static_cast<char>(ch) : asciiFor(ch);
     }
     return text;
 }
@@ -550,8 +552,23 @@ Telling tell(const Told& before, const Frame& frame, Retelling retelling,
                                         .shown = withoutTrailingBlanks(*prompt),
                                         .promptEnded = options.promptLineEnds};
     }
-    telling.text = wrapped(telling.text, options.width);
+    telling.text = shownAs(wrapped(telling.text, options.width), options.unicode);
     return telling;
+}
+
+std::string shownAs(std::string_view told, bool unicode) {
+    std::string text;
+    for (const char c : told) {
+        const auto ch = static_cast<std::uint8_t>(c);
+        if (ch < 0x80) {
+            text += c;
+        } else if (unicode) {
+            appendUtf8(text, unicodeFor(ch));
+        } else {
+            text += asciiFor(ch);
+        }
+    }
+    return text;
 }
 
 std::string whereaboutsLine(const Frame& frame) {

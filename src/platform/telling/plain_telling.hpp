@@ -63,6 +63,7 @@ struct TellingOptions {
     int width = 0;                // lines wrapped at word boundaries to this; 0: not
     bool promptLineEnds = false;  // a prompt ends its line (the output is no terminal)
     std::string helpLine;         // told after the help on commands, if any
+    bool unicode = false;         // UTF-8 for an accented name, else ASCII stand-ins
 };
 
 struct Telling {
@@ -86,6 +87,12 @@ struct Telling {
 // the same place again as it was, its prompt and keys are told again.
 [[nodiscard]] Telling tell(const Told& before, const Frame& frame, Retelling retelling,
                            const TellingOptions& options = {});
+
+// What was told of the screen, written out: the characters of code page
+// 437's upper half (an accented name) in UTF-8, or as their ASCII stand-ins.
+// What tell() gives is written out already; what else comes from what was
+// told (an echo, whereabouts, the end of an open line) is not.
+[[nodiscard]] std::string shownAs(std::string_view told, bool unicode);
 
 // Where the hero is: the place's title, its ways on and the hero's figures,
 // as one line (without its line end); empty for a screen without them.

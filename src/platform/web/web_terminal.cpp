@@ -83,11 +83,13 @@ void WebTerminal::present(const Frame& frame) {
     }
     pagePresent(cells_.data(), static_cast<int>(cells_.size()), frame.cursorRow, frame.cursorColumn,
                 frame.cursorVisible ? 1 : 0);
+    TellingOptions options;
+    options.unicode = true;
     Telling telling =
-        tell(told_, frame, keyTaken_ ? Retelling::AfterKey : Retelling::Changes, TellingOptions{});
+        tell(told_, frame, keyTaken_ ? Retelling::AfterKey : Retelling::Changes, options);
     told_ = std::move(telling.told);
     // The letters of a typed line are read out as they come.
-    text_ += telling.text + echoTyping(told_, Rubbing::Left);
+    text_ += telling.text + shownAs(echoTyping(told_, Rubbing::Left), true);
     keyTaken_ = false;
 }
 
