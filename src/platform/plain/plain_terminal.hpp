@@ -2,27 +2,23 @@
 
 #include <memory>
 
-#include "platform/terminal.hpp"
+#include "platform/player_terminal.hpp"
 
 namespace wyrm {
 
-// The game told as plain text on standard output, for screen readers,
-// braille lines, serial consoles, pipes and scripts: each time the game
-// shows the screen, the rows that changed are written as lines (see
-// plain_telling.hpp); nothing else is ever written, no escapes and no
-// colours.
-//
-// Keys come from standard input: from a terminal one by one as they are
-// typed, without Enter, a line the game asks for (the cursor shows) echoed
-// as the game takes it (with the terminal's own echo and editing where the
-// output is no terminal); from a pipe or a file each character is a key and
-// a line end is Enter (see pipe_keys.hpp).
-// Ctrl-L, and L wherever the game takes no typed line, tell the whole screen
-// again (the L still goes to the game). Keys the game does not use, which
-// never reach it (nor a recording): Ctrl-R tells the last lines told again,
-// Ctrl-P steps back through earlier ones, one a press, and Ctrl-W tells
-// where the hero is, with the hero's figures. The end of the input, or of the
-// reader of the output, ends the game as a lost terminal does.
+// The game told as plain text, for screen readers, braille lines, serial
+// consoles, pipes and scripts: each shown frame becomes lines of the rows
+// that changed (plain_telling.hpp), never an escape or a colour. On a
+// terminal keys come as typed, without Enter, and a line the game asks for
+// is echoed as the game takes it (with the terminal's own echo and editing
+// where the output is no terminal); a pipe's keys are read as pipe_keys.hpp
+// says. Ctrl-L, and L where no line is typed, tell the whole screen again
+// (the L still goes to the game). Keys the game does not use, which never
+// reach it (nor a recording): Ctrl-R tells the last lines told again, Ctrl-P
+// steps back through earlier ones, one a press, and Ctrl-W tells where the
+// hero is, with the hero's figures. The end of the input, or of the
+// output's reader, ends the game as a lost terminal does.
+
 // How the player wants the game told (see TellingOptions).
 struct PlainOptions {
     bool brief = false;      // --plain-brief
@@ -30,7 +26,7 @@ struct PlainOptions {
     int width = 0;           // --plain-width N
 };
 
-class PlainTerminal : public Terminal {
+class PlainTerminal final : public PlayerTerminal {
   public:
     explicit PlainTerminal(const PlainOptions& options = {});
     ~PlainTerminal() override;
@@ -43,9 +39,9 @@ class PlainTerminal : public Terminal {
     std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
 
     // Gives the terminal back as it was found.
-    void close();
+    void close() override;
     // Tells what is left of the frame to tell, then closes.
-    void closeLeaving(const Frame& frame);
+    void closeLeaving(const Frame& frame) override;
 
   private:
     struct State;
