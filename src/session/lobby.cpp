@@ -18,6 +18,7 @@
 #include "session/kept_row.hpp"
 #include "session/lobby_folder.hpp"
 #include "session/lobby_log.hpp"
+#include "session/lobby_store.hpp"
 #include "session/player_sessions.hpp"
 #include "session/player_share.hpp"
 #include "session/session_modes.hpp"
@@ -126,7 +127,7 @@ class Lobby : public SessionMode {
                                       std::to_string(sessionsAtOnce_) + "): leave one first");
         }
         try {
-            store_ = GameStore::open(dir_, StoreLayout::Lobby);
+            store_ = openLobbyStore(dir_);
             store_->catchUp(player_);
         } catch (const StoreProblem& problem) {
             return SessionEnd::failed("cannot open the lobby " + dir_ + ": " + problem.what());
@@ -281,7 +282,14 @@ class Lobby : public SessionMode {
         console.clearScreen();
         drawHeading(console, " Continue your unfinished game");
         console.setColor(kMenuColor);
-        console.printLine(" Your game is being played in another session.");
+        std::optional<std::string> host;
+        try {
+            host = store_->index().hostPlaying(found.elsewhere->file);
+        } catch (const StoreProblem&) {
+            // Named without its host, then.
+        }
+        console.printLine(host ? " Your game is being played on host " + shownSafely(*host) + "."
+                               : std::string(" Your game is being played in another session."));
         console.setColor(kTextColor);
         console.printLine();
         console.printLine(" [W]atch it, or any other key goes back");
