@@ -60,8 +60,6 @@ void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
         caughtUp_ = true;
         showWatcher();
     }
-    const std::vector<int> wakeOn =
-        plan_.watcher != nullptr ? plan_.watcher->wakeHandles() : std::vector<int>{};
     while (!upcoming_ && events_.waiting()) {
         if (until && clock_.now() >= *until) {
             return;
@@ -78,6 +76,10 @@ void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
                 continue;
             }
         }
+        // Asked each time: what the watcher's terminal can wake on may
+        // change (its input may have ended).
+        const std::vector<int> wakeOn =
+            plan_.watcher != nullptr ? plan_.watcher->wakeHandles() : std::vector<int>{};
         auto step = wakeOn.empty() ? kFollowStep : kQuietFollowStep;
         if (until) {
             step =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/terminal.hpp"
 
@@ -30,6 +31,7 @@ class PlainTerminal : public Terminal {
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;
     std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
+    [[nodiscard]] std::vector<int> wakeHandles() const override;
 
     // Gives the terminal back as it was found.
     void close();
