@@ -39,6 +39,16 @@ ReplayTerminal::ReplayTerminal(RecordingReader& events, ReplayPlan plan)
     advance();
 }
 
+void ReplayTerminal::awaitBeginning(ByteSource& source, Terminal& watcher) {
+    if (const auto key = watcher.readKeyWithin(std::chrono::milliseconds(0))) {
+        if (*key == "q" || *key == "Q") {
+            throw Interrupted{};
+        }
+    }
+    const std::vector<int> wakeOn = watcher.wakeHandles();
+    source.awaitMore(wakeOn.empty() ? kFollowStep : kQuietFollowStep, wakeOn);
+}
+
 void ReplayTerminal::advance() {
     upcoming_ = events_.next();
 }

@@ -73,6 +73,12 @@ class ReplayTerminal : public Terminal {
 
     ReplayTerminal(RecordingReader& events, ReplayPlan plan);
 
+    // Waits a while for a recording that has not begun yet (its header is
+    // still to come: a pipe nobody writes yet), hearing the watcher as a
+    // replay does meanwhile: Q and Ctrl-C stop the watching (Interrupted),
+    // and a signal that ends the game ends it (EndRequested).
+    static void awaitBeginning(ByteSource& source, Terminal& watcher);
+
     void present(const Frame& frame) override;
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;

@@ -7,6 +7,11 @@
 namespace wyrm {
 
 // The bytes of a recording file (or a pipe, or a device), read as a stream.
+// A pipe is read without blocking: until its writer closes it, the end of
+// what it holds is only "nothing yet" (mayGrow), and a reader waits for more
+// in awaitMore, where whatever else it listens to (the watcher's keys, the
+// signals) wakes it too. A named pipe that no program writes yet is waited
+// for in the same way.
 class FileSource : public ByteSource {
   public:
     // Opens the file; throws BadRecording ("cannot read PATH: why") for one
@@ -20,17 +25,28 @@ class FileSource : public ByteSource {
     FileSource& operator=(const FileSource&) = delete;
 
     std::size_t readSome(char* into, std::size_t room) override;
+    [[nodiscard]] bool mayGrow() const override { return !regular_ && !ended_; }
+    void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) override;
     // Starts again from the first byte; false for a pipe or a device, which
     // can be read only once.
     bool rewind();
     [[nodiscard]] bool rewindable() const { return regular_; }
+    // Whether a read now finds bytes or the end: always for a file; for a
+    // pipe, once its writer has written or gone.
+    [[nodiscard]] bool readyNow() const;
 
   private:
     void check();
+    // What a look at a pipe or a device finds now (poll's events).
+    [[nodiscard]] short polled() const;
+    // Read as ended: whether it has (see readSome).
+    [[nodiscard]] bool writerGone() const;
 
     std::string path_;
     int fd_ = -1;
     bool regular_ = false;
+    bool pipe_ = false;
+    bool ended_ = false;  // a pipe's writer has closed it
 };
 
 }  // namespace wyrm
