@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "recording/file/followed_file.hpp"
 #include "recording/recording_terminal.hpp"
 #include "recording/replay_terminal.hpp"
+#include "session/session_modes.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/timed_terminal.hpp"
@@ -342,6 +344,98 @@ TEST_F(FollowedFileTest, TheWatchersKeysWakeTheWaitAtOnce) {
     ::close(keys[0]);
     ::close(keys[1]);
     ::close(writer);
+}
+
+// A game resumed puts a new recording in the old one's place (a rename)
+// and lets go of the old one only then, if at all: the watcher of the old
+// file, once it has read it all, learns that the game moved on, woken at
+// once by the rename.
+TEST_F(FollowedFileTest, AFileReplacedUnderItsNameSaysTheGameMovedOn) {
+    const int resumer = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(resumer, 0);
+    ASSERT_EQ(::flock(resumer, LOCK_EX), 0);
+    FollowedFile source(path_);
+    EXPECT_EQ(drained(source), "first\n");
+    const std::string next = (folder_ / ".next").string();
+    std::ofstream(next) << "new\n";
+    std::thread renamed([&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        ASSERT_EQ(::rename(next.c_str(), path_.c_str()), 0);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    char buffer[16];
+    EXPECT_THROW(
+        {
+            source.awaitMore(milliseconds(10'000), {});
+            (void)source.readSome(buffer, sizeof buffer);
+        },
+        RecordingMovedOn);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000));
+    renamed.join();
+    ::close(resumer);
+}
+
+TEST_F(FollowedFileTest, AFileMovedAwayIsStillItsGamesAndEndsWithIt) {
+    const int game = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(game, 0);
+    ASSERT_EQ(::flock(game, LOCK_EX), 0);
+    FollowedFile source(path_);
+    EXPECT_EQ(drained(source), "first\n");
+    ASSERT_EQ(::rename(path_.c_str(), (folder_ / "elsewhere").c_str()), 0);
+    ASSERT_EQ(::write(game, "last\n", 5), 5);
+    ::close(game);
+    EXPECT_EQ(drained(source), "last\n");
+    EXPECT_FALSE(source.mayGrow());
+}
+
+// The watcher of a game being resumed, started while the resume catches
+// up: the old file, locked, stops where the game was put down (a crash
+// leaves it without an end; a quit ends it with the farewell and its end
+// line); the resume then puts the new recording in its place and plays on
+// (the old file's lock still held, as a resume's reading of it may hold
+// it). The watcher goes on with the new recording, to its end.
+TEST_F(FollowedFileTest, AWatcherFollowsTheGameIntoTheFileItsResumeWrites) {
+    std::string stopped;
+    for (const std::string& line : linesOf(recorded(" Vela\rk1 \r"))) {
+        if (!line.starts_with("end") && !line.starts_with("cut")) {
+            stopped += line;
+        }
+    }
+    for (const std::string& old : {stopped, recorded(" Vela\rk1 \rq")}) {
+        std::ofstream(path_, std::ios::trunc) << old;
+        const int resumer = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(resumer, 0);
+        ASSERT_EQ(::flock(resumer, LOCK_EX), 0);
+        const std::string next = (folder_ / ".wyrmdelve-next").string();
+        std::ofstream(next) << recorded(" Vela\rk1 \rnq");
+        const int resumed = ::open(next.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(resumed, 0);
+        ASSERT_EQ(::flock(resumed, LOCK_EX), 0);
+
+        std::thread resume([&] {
+            std::this_thread::sleep_for(milliseconds(150));
+            ASSERT_EQ(::rename(next.c_str(), path_.c_str()), 0);
+            std::this_thread::sleep_for(milliseconds(150));
+            ::close(resumed);
+            std::this_thread::sleep_for(milliseconds(300));
+            ::close(resumer);
+        });
+        FakeClock clock;
+        TimedTerminal watcher(clock);
+        watcher.press(milliseconds(10'000'000), "x");
+        const SessionEnd end = followedReplay(path_)->play(watcher);
+        resume.join();
+        EXPECT_EQ(end.status, 0) << end.problem;
+        const bool sawTheNewGame =
+            std::any_of(watcher.shown.begin(), watcher.shown.end(), [](auto& s) {
+                return rowOf(s.frame, 0).find("North Square") != std::string::npos ||
+                       rowOf(s.frame, 1).find("North Square") != std::string::npos;
+            });
+        EXPECT_TRUE(sawTheNewGame);
+        ASSERT_FALSE(watcher.shown.empty());
+        EXPECT_NE(rowOf(watcher.shown.back().frame, 1).find("Thank You for playing"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(FollowedFileTest, TheWatcherNeverHoldsUpTheGame) {

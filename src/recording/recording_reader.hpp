@@ -74,6 +74,9 @@ class RecordingReader {
     // be asked again, after awaitMore.
     [[nodiscard]] std::optional<RecordedEvent> next();
     [[nodiscard]] bool waiting() const { return waiting_; }
+    // The source may still grow (a file a game is still recording), even
+    // after the end of its events: awaitMore then waits on it.
+    [[nodiscard]] bool mayGrow() const { return source_.mayGrow(); }
     void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn = {}) {
         source_.awaitMore(limit, wakeOn);
     }

@@ -251,12 +251,29 @@ std::string ReplayTerminal::endOfReplay() {
             mark_ = Mark::Over;
             showWatcher();
             mark_ = Mark::Done;
-            plan_.watcher->readKey();
+            awaitWatchersKey();
             // Ends as Ctrl-C does: the farewell.
             throw Interrupted{};
         }
     }
     throw InputClosed("the recording is over");
+}
+
+void ReplayTerminal::awaitWatchersKey() {
+    if (!plan_.follow || !awaitPastTheEnd(events_, *plan_.watcher)) {
+        plan_.watcher->readKey();
+    }
+}
+
+bool ReplayTerminal::awaitPastTheEnd(RecordingReader& events, Terminal& watcher) {
+    while (!events.waiting() && events.mayGrow()) {
+        if (watcher.readKeyWithin(std::chrono::milliseconds(0))) {
+            return true;
+        }
+        const std::vector<int> wakeOn = watcher.wakeHandles();
+        events.awaitMore(wakeOn.empty() ? kFollowStep : kQuietFollowStep, wakeOn);
+    }
+    return false;
 }
 
 void ReplayTerminal::pace(TimePoint& from, std::chrono::milliseconds gap) {

@@ -78,6 +78,11 @@ class ReplayTerminal : public Terminal {
     // replay does meanwhile: Q and Ctrl-C stop the watching (Interrupted),
     // and a signal that ends the game ends it (EndRequested).
     static void awaitBeginning(ByteSource& source, Terminal& watcher);
+    // A followed recording read to its end may still move on to a new one
+    // (a resume replaces the file, which its source then throws): waits on
+    // it while it may grow, hearing the watcher. True when a key came,
+    // false once the file can grow no more.
+    static bool awaitPastTheEnd(RecordingReader& events, Terminal& watcher);
 
     void present(const Frame& frame) override;
     std::string readKey() override;
@@ -114,6 +119,7 @@ class ReplayTerminal : public Terminal {
     std::string handOn();
     // The recording is over: ends the game as the plan says (or hands over).
     std::string endOfReplay();
+    void awaitWatchersKey();
     // Lets the recorded gap pass (scaled by the speed) from `from`, while
     // answering the watcher's keys.
     void pace(TimePoint& from, std::chrono::milliseconds gap);
