@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "recording/file/recording_file.hpp"
+#include "recording/recording_format.hpp"
+#include "session/lobby_folder.hpp"
 #include "session/session.hpp"
+#include "session/session_modes.hpp"
+#include "support/recorded_game.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/snapshot.hpp"
 
@@ -166,6 +171,23 @@ TEST_F(LobbyTest, TheLobbySaysWhenThereIsNothingToContinueWatchOrReplay) {
         EXPECT_EQ(rowOf(terminal.frames[1], 16), c.said);
         EXPECT_EQ(terminal.frames[1].cells[16][1].fg, 12) << c.key;
     }
+}
+
+// A game being resumed is caught up from its recording before its player
+// takes over, and its file is replaced then: until that moment it is not
+// offered to watch (a watcher would see only the old file), though it is
+// no longer offered to continue either. A game being played is offered.
+TEST_F(LobbyTest, AGameStillBeingCaughtUpToBeResumedIsNotOfferedToWatch) {
+    const LobbyFolder folder(dir.string(), "ann");
+    const std::string resumed = (dir / "players" / "ann" / "20261225-171530.rec").string();
+    const std::string played = (dir / "players" / "ann" / "20261225-181530.rec").string();
+    std::ofstream(resumed) << recordedGame(5, " Vela\rk1 \rq");
+    const auto resume = resumedGame(resumed);
+    const RecordingFile playing(played, false, recordingHeader("test", 5));
+    const std::vector<LobbyGame> watchable = folder.gamesInProgress();
+    ASSERT_EQ(watchable.size(), 1U);
+    EXPECT_EQ(watchable.front().path, played);
+    EXPECT_TRUE(folder.ownGames().empty());
 }
 
 TEST_F(LobbyTest, ALobbyThatIsNoFolderIsRefusedInOneLine) {

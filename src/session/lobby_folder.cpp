@@ -118,7 +118,7 @@ std::vector<LobbyGame> LobbyFolder::gamesInProgress() const {
             continue;
         }
         for (LobbyGame& game : gamesIn(entry.path().string(), name)) {
-            if (RecordingFile::isBeingRecorded(game.path)) {
+            if (RecordingFile::isBeingPlayed(game.path)) {
                 playing.push_back(std::move(game));
             }
         }

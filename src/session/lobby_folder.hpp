@@ -26,8 +26,8 @@ class LobbyFolder {
     [[nodiscard]] std::string newGame() const;
     // The player's games that no game is recording now, the newest first.
     [[nodiscard]] std::vector<LobbyGame> ownGames() const;
-    // Every player's games being recorded now (the players playing), the
-    // newest first.
+    // Every player's games being played now (the players playing; not a
+    // game still being caught up to be continued), the newest first.
     [[nodiscard]] std::vector<LobbyGame> gamesInProgress() const;
 
   private:

@@ -2,6 +2,7 @@
 // as play/resumed_play.hpp tells: here the recording is a file, continued in
 // one step (as --force replaces a file) when the player takes over.
 #include "play/resumed_play.hpp"
+#include "recording/file/file_lock.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/replay_terminal.hpp"
 #include "session/session_modes.hpp"
@@ -29,6 +30,8 @@ class ResumedGame : public SessionMode {
         } catch (const RecordingUnwritable& problem) {
             throw cannotResume(path, problem);
         }
+        // Nobody is offered the game to watch until the player plays it.
+        markContinuing(file_->oldFile());
         try {
             source_ = std::make_unique<FileSource>(path, file_->oldFile());
             RecordingReader reader(*source_);
@@ -48,6 +51,7 @@ class ResumedGame : public SessionMode {
             RecordingReader reader(*source_);
             const auto carryOn = [&](const std::string& header,
                                      const std::string& resumed) -> RecordingSink& {
+                unmarkContinuing(file_->oldFile());
                 file_->continueWith(header, point_.headerEnd, point_.keepTo, resumed);
                 return *file_;
             };

@@ -534,16 +534,33 @@ void RecordingFile::continueWith(std::string_view header, std::uint64_t keepFrom
     syncFolder(folder_);
 }
 
-bool RecordingFile::isBeingRecorded(const std::string& path) {
+namespace {
+
+// The file at path, open, if a game holds its lock; not open otherwise.
+Descriptor recordedFile(const std::string& path) {
     const NamedFile named = findNamedFile(path);
     if (named.kind != FileKind::Regular) {
-        return false;
+        return {};
     }
     const Descriptor folder = openFolder(named.folder);
-    const Descriptor file = openExisting(folder, named.name, false);
+    Descriptor file = openExisting(folder, named.name, false);
     struct stat opened {};
-    return file.isOpen() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
-           recordingLockHeld(file.get());
+    if (file.isOpen() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
+        recordingLockHeld(file.get())) {
+        return file;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool RecordingFile::isBeingRecorded(const std::string& path) {
+    return recordedFile(path).isOpen();
+}
+
+bool RecordingFile::isBeingPlayed(const std::string& path) {
+    const Descriptor file = recordedFile(path);
+    return file.isOpen() && !markedContinuing(file.get());
 }
 
 void RecordingFile::takePlace() {
