@@ -55,7 +55,12 @@ class ResumedGame : public SessionMode {
                 file_->continueWith(header, point_.headerEnd, point_.keepTo, resumed);
                 return *file_;
             };
-            const auto outcome = playResumed(reader, point_, terminal, carryOn);
+            std::optional<GameOutcome> outcome;
+            const auto failure = replayFailure(
+                [&] { outcome = playResumed(reader, point_, terminal, carryOn); }, path_, reader);
+            if (failure) {
+                return SessionEnd::failed(*failure);
+            }
             if (!outcome) {
                 return SessionEnd::failed(path_ + ": the game ended before it was caught up");
             }
@@ -64,9 +69,8 @@ class ResumedGame : public SessionMode {
             return end;
         } catch (const RecordingUnwritable& problem) {
             return SessionEnd::failed(problem.what());
-        } catch (const ReplayDiverged& divergence) {
-            return SessionEnd::failed(path_ + ": the replay diverged: " + divergence.what());
         } catch (const BadRecording& problem) {
+            // Its header, read once already: only a file changed meanwhile.
             return SessionEnd::failed(faultIn(path_, problem));
         }
     }

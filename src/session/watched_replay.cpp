@@ -83,18 +83,16 @@ class WatchedReplay : public SessionMode {
         Dice dice(DiceSeed{reader.seed()});
         ReplayTerminal replay(reader,
                               {.atEnd = ReplayEnd::Linger, .watcher = &terminal, .follow = live_});
-        try {
-            SessionEnd end = endOf(playGame(replay, dice));
-            if (live_) {
-                awaitMovingOn(reader, terminal, end);
-            }
-            return end;
-        } catch (const ReplayDiverged& divergence) {
-            return SessionEnd::failed(path_ + ": the replay diverged: " + divergence.what() +
-                                      versionsNote(reader));
-        } catch (const BadRecording& problem) {
-            return SessionEnd::failed(faultIn(path_, problem));
-        }
+        SessionEnd end;
+        const auto failure = replayFailure(
+            [&] {
+                end = endOf(playGame(replay, dice));
+                if (live_) {
+                    awaitMovingOn(reader, terminal, end);
+                }
+            },
+            path_, reader);
+        return failure ? SessionEnd::failed(*failure) : end;
     }
 
     // A game over on a file that its game's resume still holds (it ended
