@@ -1,12 +1,10 @@
 #include "recording/file/followed_file.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "recording/file/file_lock.hpp"
@@ -14,35 +12,15 @@
 
 namespace wyrm {
 
-namespace {
-
-Descriptor openToRead(const std::string& path) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.isOpen()) {
-        throw UnreadableRecording("cannot read " + path + ": " + std::strerror(errno));
-    }
-    // Opened without waiting for a writer (a pipe), then read as usual.
-    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
-    return file;
-}
-
-bool regularFile(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-}  // namespace
-
-FollowedFile::FollowedFile(const std::string& path)
-    : path_(path), file_(openToRead(path)), bytes_(path, file_.get()) {
-    if (!regularFile(file_.get()) || !recordingLockHeld(file_.get())) {
+FollowedFile::FollowedFile(const std::string& path) : path_(path), bytes_(path) {
+    if (!bytes_.rewindable() || !recordingLockHeld(file())) {
         return;
     }
     // The file opened, not whatever takes its name later; the loss of its
     // name (IN_ATTRIB: a resume renames the new recording over it) wakes
     // the wait as a write does.
     changes_ = Descriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    const std::string opened = "/proc/self/fd/" + std::to_string(file_.get());
+    const std::string opened = "/proc/self/fd/" + std::to_string(file());
     const std::uint32_t changes = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVE_SELF;
     if (changes_.isOpen() && (::inotify_add_watch(changes_.get(), opened.c_str(), changes) >= 0 ||
                               ::inotify_add_watch(changes_.get(), path.c_str(), changes) >= 0)) {
@@ -60,7 +38,7 @@ std::size_t FollowedFile::readSome(char* into, std::size_t room) {
     if (replaced()) {
         throw RecordingMovedOn("the game moved on to a new recording");
     }
-    if (recordingLockHeld(file_.get())) {
+    if (recordingLockHeld(file())) {
         return n;
     }
     // The game let go of the file after its last write: what it wrote
@@ -72,12 +50,13 @@ std::size_t FollowedFile::readSome(char* into, std::size_t room) {
 bool FollowedFile::replaced() const {
     struct stat named {};
     struct stat opened {};
-    return ::stat(path_.c_str(), &named) == 0 && ::fstat(file_.get(), &opened) == 0 &&
+    return ::stat(path_.c_str(), &named) == 0 && ::fstat(file(), &opened) == 0 &&
            !sameFile(named, opened);
 }
 
 void FollowedFile::awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) {
     if (!growing_) {
+        bytes_.awaitMore(limit, wakeOn);
         return;
     }
     std::vector<pollfd> waited{{.fd = changes_.get(), .events = POLLIN, .revents = 0}};
@@ -102,13 +81,13 @@ void FollowedFile::awaitMore(std::chrono::milliseconds limit, std::span<const in
     if (replaced()) {
         throw RecordingMovedOn("the game moved on to a new recording");
     }
-    growing_ = recordingLockHeld(file_.get());
+    growing_ = recordingLockHeld(file());
 }
 
 bool FollowedFile::allRead() const {
     struct stat info {};
-    const off_t at = ::lseek(file_.get(), 0, SEEK_CUR);
-    return ::fstat(file_.get(), &info) == 0 && at >= info.st_size;
+    const off_t at = ::lseek(file(), 0, SEEK_CUR);
+    return ::fstat(file(), &info) == 0 && at >= info.st_size;
 }
 
 }  // namespace wyrm

@@ -31,7 +31,7 @@ class FollowedFile : public ByteSource {
     explicit FollowedFile(const std::string& path);
 
     std::size_t readSome(char* into, std::size_t room) override;
-    [[nodiscard]] bool mayGrow() const override { return growing_; }
+    [[nodiscard]] bool mayGrow() const override { return growing_ || bytes_.mayGrow(); }
     void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) override;
 
   private:
@@ -41,10 +41,12 @@ class FollowedFile : public ByteSource {
     // Every byte of the file has been read (the source shares its offset).
     [[nodiscard]] bool allRead() const;
 
+    // The file opened, for looking at its lock.
+    [[nodiscard]] int file() const { return bytes_.descriptor(); }
+
     std::string path_;
-    Descriptor file_;     // the file, for looking at its lock
-    Descriptor changes_;  // inotify, watching the file opened
     FileSource bytes_;
+    Descriptor changes_;  // inotify, watching the file opened
     bool growing_ = false;
 };
 

@@ -31,6 +31,8 @@ class FileSource : public ByteSource {
     // can be read only once.
     bool rewind();
     [[nodiscard]] bool rewindable() const { return regular_; }
+    // The file open for reading (its offset moves as it is read).
+    [[nodiscard]] int descriptor() const { return fd_; }
     // Whether a read now finds bytes or the end: always for a file; for a
     // pipe, once its writer has written or gone.
     [[nodiscard]] bool readyNow() const;
