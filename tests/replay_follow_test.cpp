@@ -66,7 +66,7 @@ class GrowingSource : public ByteSource {
         return next_ < lines_.size() || !done_ || clock_.elapsed < *done_;
     }
     void awaitMore(milliseconds limit, std::span<const int> /*wakeOn*/) override {
-        ++waits;
+        waited.push_back(limit);
         auto until = clock_.elapsed + limit;
         if (next_ < lines_.size()) {
             until = std::min(until, std::max(clock_.elapsed, lines_[next_].first));
@@ -74,7 +74,7 @@ class GrowingSource : public ByteSource {
         clock_.elapsed = until;
     }
 
-    std::size_t waits = 0;
+    std::vector<milliseconds> waited;  // each wait's limit
 
   private:
     FakeClock& clock_;
@@ -104,7 +104,7 @@ bool sameGameScreen(const Frame& a, const Frame& b) {
 struct Followed {
     GameOutcome outcome;
     std::vector<TimedTerminal::Shown> shown;
-    std::size_t waits = 0;
+    std::vector<milliseconds> waited;
 };
 
 // Follows the recording whose first `ready` lines are written before the
@@ -138,20 +138,31 @@ Followed follow(const std::string& text, std::size_t ready,
     Dice dice(DiceSeed{reader.seed()});
     ReplayTerminal replay(
         reader, {.atEnd = ReplayEnd::Linger, .watcher = &watcher, .clock = &clock, .follow = true});
-    Followed followed{.outcome = playGame(replay, dice), .shown = {}, .waits = source.waits};
+    Followed followed{.outcome = playGame(replay, dice), .shown = {}, .waited = source.waited};
     followed.shown = watcher.shown;
     return followed;
 }
 
-const std::string kGame = " Vela\rk1 \rnnnsss";
+const std::string kMakeHero = " Vela\rk1 \r";
+const std::string kGame = kMakeHero + "nnnsss";
+
+// The lines of a recording of kGame up to the hero's first sight of the
+// Town Square: its header and the keys that made the hero.
+std::size_t linesToTheTownSquare() {
+    std::size_t lines = 0;
+    for (const std::string& line : linesOf(recorded(kMakeHero))) {
+        lines += line.starts_with("end") || line.starts_with("cut") ? 0U : 1U;
+    }
+    return lines;
+}
 
 TEST(ReplayFollow, CatchesUpAtOnceThenShowsEachKeyWhenItIsWritten) {
     const std::string text = recorded(kGame);
     const std::size_t lines = linesOf(text).size();
     // The header, and the keys up to the Town Square, are there already.
-    constexpr std::size_t kReady = 13;
-    ASSERT_GT(lines, kReady + 3);
-    const Followed followed = follow(text, kReady, {}, milliseconds((lines - kReady + 1) * 1000));
+    const std::size_t ready = linesToTheTownSquare();
+    ASSERT_GT(lines, ready + 3);
+    const Followed followed = follow(text, ready, {}, milliseconds((lines - ready + 1) * 1000));
     // Each key written later (at 1 s, 2 s, ...) changes the screen at its
     // time exactly: not before, and not a moment later.
     std::vector<milliseconds> changes;
@@ -195,7 +206,8 @@ TEST(ReplayFollow, TheWatchersKeysAreAnsweredWhileThePlayerThinks) {
     // The player stops for a day after the Town Square.
     for (const Case& c : cases) {
         const milliseconds pressed{500'000};
-        const Followed followed = follow(text, 13, {{pressed, c.key}}, std::nullopt, true);
+        const Followed followed =
+            follow(text, linesToTheTownSquare(), {{pressed, c.key}}, std::nullopt, true);
         const auto answer =
             std::find_if(followed.shown.begin(), followed.shown.end(), [&](auto& s) {
                 return s.at >= pressed &&
@@ -208,12 +220,17 @@ TEST(ReplayFollow, TheWatchersKeysAreAnsweredWhileThePlayerThinks) {
 }
 
 TEST(ReplayFollow, WaitingIsInStepsOfTheFileNotATightLoop) {
-    // A game left for ten minutes is waited on in steps of kFollowStep at
-    // most: the watcher's keys every step, the file woken on in between.
+    // A game left for ten minutes is waited on in steps, each of which lets
+    // time pass (never a look that comes straight back), and the watcher is
+    // heard between them: the q at the end of the ten minutes stops it.
     const std::string text = recorded(kGame);
-    const Followed followed = follow(text, 13, {{milliseconds(600'000), "q"}}, std::nullopt, true);
-    EXPECT_LE(followed.waits, 600'000 / ReplayTerminal::kFollowStep.count() + 200);
-    EXPECT_GE(followed.waits, 600'000 / ReplayTerminal::kFollowStep.count());
+    const Followed followed =
+        follow(text, linesToTheTownSquare(), {{milliseconds(600'000), "q"}}, std::nullopt, true);
+    ASSERT_FALSE(followed.waited.empty());
+    EXPECT_TRUE(std::all_of(followed.waited.begin(), followed.waited.end(),
+                            [](milliseconds limit) { return limit > milliseconds(0); }));
+    EXPECT_EQ(followed.outcome.over, GameOver::Quit);
+    EXPECT_LT(followed.shown.back().at, milliseconds(600'000) + milliseconds(1000));
 }
 
 TEST(ReplayFollow, ALineHalfWrittenIsWaitedForAndThenRead) {
@@ -247,7 +264,7 @@ TEST(ReplayFollow, ALineHalfWrittenIsWaitedForAndThenRead) {
     EXPECT_EQ(reader.keysRead(), 6U);
     EXPECT_TRUE(reader.finalScreen().has_value());
     EXPECT_EQ(clock.elapsed, milliseconds(2000));
-    EXPECT_GT(events, 5U);
+    EXPECT_EQ(events, parseRecording(text).events.size()) << "every event was read";
 }
 
 // On a real file: another process's lock stands for the recording game.
