@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "recording/file/recording_source.hpp"
 #include "recording/replay_terminal.hpp"
+#include "support/key_wake.hpp"
 #include "support/recorded_game.hpp"
+#include "support/recording_file_fixture.hpp"
 #include "support/timed_terminal.hpp"
 
 namespace wyrm {
@@ -22,18 +23,15 @@ namespace {
 
 using std::chrono::milliseconds;
 
-class RecordingPipeTest : public ::testing::Test {
+// Each test's named pipe, in a folder of its own.
+class RecordingPipeTest : public RecordingFileTest {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/wyrmdelve-pipe-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        path_ = (folder_ / "game.rec").string();
+        RecordingFileTest::SetUp();
+        path_ = at("game.rec");
         ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::filesystem::path folder_;
     std::string path_;
 };
 
@@ -78,20 +76,8 @@ TEST_F(RecordingPipeTest, TheWaitForAPipeWakesForTheWatcher) {
     FileSource source(path_);
     const int writer = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
-    int keys[2];
-    ASSERT_EQ(::pipe(keys), 0);
-    std::thread typed([&] {
-        std::this_thread::sleep_for(milliseconds(100));
-        ASSERT_EQ(::write(keys[1], "q", 1), 1);
-    });
-    const auto start = std::chrono::steady_clock::now();
-    const int wakeOn[] = {keys[0]};
-    source.awaitMore(milliseconds(10'000), wakeOn);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000));
-    typed.join();
+    EXPECT_LT(waitWokenByAKey(source), milliseconds(5000));
     EXPECT_TRUE(source.mayGrow()) << "the writer still has the pipe";
-    ::close(keys[0]);
-    ::close(keys[1]);
     ::close(writer);
 }
 

@@ -22,6 +22,7 @@
 #include "recording/recording_terminal.hpp"
 #include "recording/replay_terminal.hpp"
 #include "session/session_modes.hpp"
+#include "support/key_wake.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/timed_terminal.hpp"
@@ -346,20 +347,8 @@ TEST_F(FollowedFileTest, TheWatchersKeysWakeTheWaitAtOnce) {
     ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     FollowedFile source(path_);
     (void)drained(source);
-    int keys[2];
-    ASSERT_EQ(::pipe(keys), 0);
-    std::thread typed([&] {
-        std::this_thread::sleep_for(milliseconds(100));
-        ASSERT_EQ(::write(keys[1], "q", 1), 1);
-    });
-    const auto start = std::chrono::steady_clock::now();
-    const int wakeOn[] = {keys[0]};
-    source.awaitMore(milliseconds(10'000), wakeOn);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000));
-    typed.join();
+    EXPECT_LT(waitWokenByAKey(source), milliseconds(5000));
     EXPECT_TRUE(source.mayGrow()) << "a key is no change of the file";
-    ::close(keys[0]);
-    ::close(keys[1]);
     ::close(writer);
 }
 
