@@ -6,6 +6,9 @@ source "$(dirname "$0")/lib.sh"
 
 REC="$WORK/live.rec"
 mkfifo "$WORK/player-keys" "$WORK/watcher-keys"
+player=
+watcher=
+trap 'kill $player $watcher 2>/dev/null || true; cleanup' EXIT
 
 # The player makes a hero and stands in the Town Square, thinking.
 "$GAME" --plain --seed 1 --record "$REC" <"$WORK/player-keys" >/dev/null 2>&1 &
