@@ -1,0 +1,90 @@
+#include "store/postgres/postgres_connection.hpp"
+
+#include <libpq-fe.h>
+
+#include <string>
+#include <vector>
+
+#include "store/postgres/connection_secret.hpp"
+#include "store/postgres/postgres_error.hpp"
+
+namespace wyrm {
+
+namespace {
+
+// What libpq said about the statement that failed, on one line.
+PostgresError statementError(pg_conn* connection, const PGresult* result) {
+    const char* primary =
+        result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const char* state = result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    // Without a primary message the server never answered (the connection
+    // was lost, or libpq ran out of memory): libpq's own message says why.
+    const std::string message = primary != nullptr ? primary : PQerrorMessage(connection);
+    return {"PostgreSQL: " + oneLine(message), state != nullptr ? state : ""};
+}
+
+// The server's notices (a table dropped with its dependants, a role that
+// was not there to drop) are its remarks, not failures. libpq prints them
+// to standard error, which is the player's terminal: they are let go.
+void ignoreNotice(void* /*context*/, const char* /*message*/) {}
+
+}  // namespace
+
+void PostgresConnection::Closer::operator()(pg_conn* connection) const {
+    PQfinish(connection);
+}
+
+PostgresConnection::PostgresConnection(std::string_view connectionString) {
+    const std::string text(connectionString);
+    // The defaults come before the string, so that the admin's own settings
+    // win; the encoding comes after it, since every text of the game is
+    // UTF-8. A server that never answers is given up after ten seconds
+    // rather than holding a player's login for ever.
+    const char* const keywords[] = {"fallback_application_name", "connect_timeout", "dbname",
+                                    "client_encoding", nullptr};
+    const char* const values[] = {"wyrmdelve", "10", text.c_str(), "UTF8", nullptr};
+    connection_.reset(PQconnectdbParams(keywords, values, 1));
+    if (connection_ == nullptr) {
+        throw PostgresError("the store's PostgreSQL server cannot be reached: out of memory", "");
+    }
+    if (PQstatus(connection_.get()) != CONNECTION_OK) {
+        const std::string message = withoutSecrets(PQerrorMessage(connection_.get()), text);
+        throw PostgresError("the store's PostgreSQL server cannot be reached: " + oneLine(message),
+                            "");
+    }
+    PQsetNoticeProcessor(connection_.get(), ignoreNotice, nullptr);
+}
+
+bool PostgresConnection::lost() const {
+    return PQstatus(connection_.get()) != CONNECTION_OK;
+}
+
+void PostgresConnection::reconnect() {
+    PQreset(connection_.get());
+    if (lost()) {
+        // libpq's reason names the server, never the password (which the
+        // connection string it already read is not quoted with).
+        throw PostgresError("the store's PostgreSQL server cannot be reached: " +
+                                oneLine(PQerrorMessage(connection_.get())),
+                            "");
+    }
+}
+
+PostgresResult PostgresConnection::run(Sql statement, std::span<const SqlValue> parameters) {
+    std::vector<const char*> values;
+    values.reserve(parameters.size());
+    for (const SqlValue& parameter : parameters) {
+        values.push_back(parameter.textOrNull());
+    }
+    PGresult* const answer =
+        PQexecParams(connection_.get(), statement.text(), static_cast<int>(values.size()), nullptr,
+                     values.data(), nullptr, nullptr, 0);
+    PostgresResult result(answer);  // freed on every way out
+    const ExecStatusType status = answer == nullptr ? PGRES_FATAL_ERROR : PQresultStatus(answer);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        throw statementError(connection_.get(), answer);
+    }
+    return result;
+}
+
+}  // namespace wyrm
