@@ -90,7 +90,8 @@ void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
         // change (its input may have ended).
         const std::vector<int> wakeOn =
             plan_.watcher != nullptr ? plan_.watcher->wakeHandles() : std::vector<int>{};
-        auto step = wakeOn.empty() ? kFollowStep : kQuietFollowStep;
+        // With nobody to hear (a check), only the recording can end the wait.
+        auto step = plan_.watcher != nullptr && wakeOn.empty() ? kFollowStep : kQuietFollowStep;
         if (until) {
             step =
                 std::min(step, std::chrono::ceil<std::chrono::milliseconds>(*until - clock_.now()));
