@@ -41,7 +41,8 @@ class FileSource : public ByteSource {
     void check();
     // What a look at a pipe or a device finds now (poll's events).
     [[nodiscard]] short polled() const;
-    // Read as ended: whether it has (see readSome).
+    // After a read that found nothing: whether that is the end (a device,
+    // or a pipe whose writer has gone), not a pipe nobody writes to yet.
     [[nodiscard]] bool writerGone() const;
 
     std::string path_;
