@@ -19,7 +19,7 @@ stop_writer() {
 trap 'stop_writer; cleanup' EXIT
 # The game's writer: the recording, then a long wait with the pipe open.
 start_writer() {
-    (cat "$STOPS"; sleep 600) >"$PIPE" &
+    (cat "$STOPS"; exec sleep 600) >"$PIPE" &
     writer=$!
 }
 # ended_within_a_moment STATUS: the replay ended with STATUS within a second.
