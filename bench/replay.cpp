@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +116,36 @@ double resume(const char* path) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Seconds for `wyrmdelve --keep` to go on with the recorded game, kept in a
+// state folder of its own, until it hands it over: the index is made (and
+// the game entered) first, as a player's earlier run would have left it.
+double keptResume(const char* path) {
+    char state[] = "/tmp/wyrmdelve-bench-state-XXXXXX";
+    if (mkdtemp(state) == nullptr) {
+        return -1;
+    }
+    const std::string folder = std::string(state) + "/wyrmdelve";
+    const std::string kept = folder + "/20260101-000000.rec";
+    mkdir(folder.c_str(), 0700);
+    (void)!std::system(("cp " + std::string(path) + " " + kept).c_str());
+    setenv("XDG_STATE_HOME", state, 1);
+    wyrm::PlayOptions options;
+    options.keep = true;
+    {
+        // The first run of --keep entered the game in the index.
+        wyrm::Session first(options);
+        first.abandon();
+    }
+    const auto start = Clock::now();
+    wyrm::Session session(options);
+    GoneTerminal gone;
+    (void)session.play(gone);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    (void)!std::system(("rm -rf " + std::string(state)).c_str());
+    unsetenv("XDG_STATE_HOME");
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +174,7 @@ int main(int argc, char** argv) {
     const double replay = std::chrono::duration<double>(Clock::now() - start).count();
     const long shortPeak = verifyPeakKiB(argv[1], path);
     const double resumed = resume(path);
+    const double keptResumed = keptResume(path);
     recordTo(path, keys * 10);
     const long longPeak = verifyPeakKiB(argv[1], path);
     unlink(path);
@@ -156,6 +188,9 @@ int main(int argc, char** argv) {
                   static_cast<double>(keys) / resumed, keys, resumed);
     std::printf("| resume: catching up a %ld-key game | %s | under 0.5 s | | %s |\n", keys, text,
                 resumed < 0.5 ? "met" : "NOT MET");
+    std::snprintf(text, sizeof text, "%.3f s (the game's index already made)", keptResumed);
+    std::printf("| --keep: going on with a %ld-key kept game | %s | under 0.5 s | | %s |\n", keys,
+                text, keptResumed >= 0 && keptResumed < 0.5 ? "met" : "NOT MET");
     std::snprintf(text, sizeof text, "%ld KiB for %ld keys, %ld KiB for %ld keys", shortPeak, keys,
                   longPeak, keys * 10);
     const bool flat = shortPeak > 0 && longPeak > 0 && longPeak - shortPeak <= 1024;

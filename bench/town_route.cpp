@@ -7,7 +7,7 @@ namespace bench {
 
 std::optional<std::string> TownRoute::answer(const VtScreen& screen) {
     // A player on a server comes to the lobby first: a new game.
-    if (screen.contains(" (N,C,W,R,L)")) {
+    if (screen.contains(" (N,C,W,R,H,L)")) {
         return "N";
     }
     if (!named_ && screen.contains("Enter your name adventurer:")) {

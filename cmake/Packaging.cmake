@@ -91,7 +91,8 @@ if(DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
     # Named outright where the library scan is not available.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libncursesw6 (>= 6), libtinfo6 (>= 6)")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libncursesw6 (>= 6), libtinfo6 (>= 6), libsqlite3-0 (>= 3.31)")
 endif()
 
 include(CPack)

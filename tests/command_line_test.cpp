@@ -271,3 +271,65 @@ TEST(CommandLine, VersionIsDottedNumbers) {
 
 }  // namespace
 }  // namespace wyrm
+
+namespace wyrm {
+namespace {
+
+TEST(CommandLine, KeepingAndTheListsTakeTheirOwnCompany) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        PlayOptions play;
+    };
+    const Case cases[] = {
+        {{"--keep"}, {.keep = true}},
+        {{"--plain", "--keep", "--new"}, {.plain = true, .keep = true, .keepNew = true}},
+        {{"--keep", "--new", "--seed", "9"}, {.seed = 9, .keep = true, .keepNew = true}},
+        {{"--games"}, {.listGames = true}},
+        {{"--hall"}, {.hall = true}},
+        {{"--hall", "/srv/wyrm"}, {.hall = true, .hallOf = "/srv/wyrm"}},
+        {{"--hall=d"}, {.hall = true, .hallOf = "d"}},
+        {{"--reindex"}, {.reindex = true}},
+        {{"--reindex", "/srv/wyrm"}, {.reindex = true, .hallOf = "/srv/wyrm"}},
+    };
+    for (const Case& c : cases) {
+        const CommandLineOutcome outcome = readCommandLine(c.arguments);
+        const std::string shown(c.arguments.back());
+        ASSERT_EQ(outcome.action, CommandLineAction::Play) << shown << outcome.text;
+        EXPECT_EQ(outcome.play.seed, c.play.seed) << shown;
+        EXPECT_EQ(outcome.play.plain, c.play.plain) << shown;
+        EXPECT_EQ(outcome.play.keep, c.play.keep) << shown;
+        EXPECT_EQ(outcome.play.keepNew, c.play.keepNew) << shown;
+        EXPECT_EQ(outcome.play.listGames, c.play.listGames) << shown;
+        EXPECT_EQ(outcome.play.hall, c.play.hall) << shown;
+        EXPECT_EQ(outcome.play.reindex, c.play.reindex) << shown;
+        EXPECT_EQ(outcome.play.hallOf, c.play.hallOf) << shown;
+    }
+    const std::string keepAlone =
+        "--keep records the game where it keeps it; it takes no option but --new, --plain and, "
+        "with --new, --seed";
+    struct Refusal {
+        std::vector<std::string_view> arguments;
+        std::string complaint;
+    };
+    const Refusal refusals[] = {
+        {{"--new"}, "--new goes with --keep"},
+        {{"--keep", "--keep"}, "--keep is given twice"},
+        {{"--keep", "--seed", "1"}, keepAlone},
+        {{"--keep", "--record", "f"}, keepAlone},
+        {{"--keep", "--resume", "f"}, keepAlone},
+        {{"--keep", "--lobby", "d", "--player", "p"}, keepAlone},
+        {{"--games", "--keep"}, "--games, --hall [DIR] and --reindex [DIR] go alone"},
+        {{"--hall", "--games"}, "--games, --hall [DIR] and --reindex [DIR] go alone"},
+        {{"--hall", "d", "--plain"}, "--games, --hall [DIR] and --reindex [DIR] go alone"},
+        {{"--hall="}, "--hall needs a folder after its ="},
+        {{"--reindex", "--hall"}, "--games, --hall [DIR] and --reindex [DIR] go alone"},
+    };
+    for (const Refusal& r : refusals) {
+        const CommandLineOutcome outcome = readCommandLine(r.arguments);
+        EXPECT_EQ(outcome.status, 2) << r.complaint;
+        EXPECT_EQ(outcome.text, "wyrmdelve: " + r.complaint + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace wyrm

@@ -7,12 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_format.hpp"
-#include "session/lobby_folder.hpp"
+#include "session/listings.hpp"
 #include "session/session.hpp"
 #include "session/session_modes.hpp"
 #include "support/recorded_game.hpp"
@@ -76,8 +77,32 @@ class LobbyTest : public ::testing::Test {
         return found;
     }
 
+    // A recording in a player's folder, as a game of theirs left it.
+    std::filesystem::path put(const std::string& player, const std::string& name,
+                              const std::string& text) const {
+        const std::filesystem::path folder = dir / "players" / player;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    }
+    static std::string stored(const std::string& name) {
+        std::ifstream in(std::filesystem::path(WYRMDELVE_RECORDINGS_DIR) / name);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
     std::filesystem::path dir;
 };
+
+const std::string kPutDownAtNorthSquare = " Vela\rk1 \r\rnq";
+
+bool everShows(const KeptTerminal& terminal, const std::string& text) {
+    for (const Frame& frame : terminal.frames) {
+        if (shows(frame, text)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(LobbyTest, TheMenuIsDrawnInTheTownsStyle) {
     KeptTerminal terminal;
@@ -96,10 +121,11 @@ TEST_F(LobbyTest, TheMenuIsDrawnInTheTownsStyle) {
  [C]ontinue your unfinished game
  [W]atch a game in progress
  [R]eplay one of your games
+ [H]all of heroes
  [L]eave
 
  What would you like to do?
- (N,C,W,R,L)
+ (N,C,W,R,H,L)
 [foreground]
                             a aaa aaaaaaaaa aaaaa a
 5555555555555555555555555555555555555555555555555555555555555555555555555555555
@@ -112,10 +138,11 @@ TEST_F(LobbyTest, TheMenuIsDrawnInTheTownsStyle) {
  3333333333 3333 3333333333 3333
  3333333 3 3333 33 33333333
  33333333 333 33 3333 33333
+ 333333 33 333333
  3333333
 
  2222 22222 222 2222 22 222
- 22222222222
+ 2222222222222
 )");
     // Nothing is made but the player's folder.
     EXPECT_TRUE(games().empty());
@@ -162,32 +189,33 @@ TEST_F(LobbyTest, TheLobbySaysWhenThereIsNothingToContinueWatchOrReplay) {
     };
     const Case cases[] = {{"c", " You have no unfinished game."},
                           {"w", " Nobody is playing right now."},
-                          {"r", " You have no games to replay yet."}};
+                          {"r", " You have no games to replay yet."},
+                          {"h", " No game has entered the hall of heroes yet."}};
     for (const Case& c : cases) {
         KeptTerminal terminal;
         const SessionEnd end = login(terminal, c.key + "l");
         EXPECT_EQ(end.status, 0);
         ASSERT_GE(terminal.frames.size(), 2U);
-        EXPECT_EQ(rowOf(terminal.frames[1], 16), c.said);
-        EXPECT_EQ(terminal.frames[1].cells[16][1].fg, 12) << c.key;
+        EXPECT_EQ(rowOf(terminal.frames[1], 17), c.said);
+        EXPECT_EQ(terminal.frames[1].cells[17][1].fg, 12) << c.key;
     }
 }
 
 // A game being resumed is caught up from its recording before its player
 // takes over, and its file is replaced then: until that moment it is not
-// offered to watch (a watcher would see only the old file), though it is
-// no longer offered to continue either. A game being played is offered.
+// offered to watch (a watcher would see only the old file). A game being
+// played is offered.
 TEST_F(LobbyTest, AGameStillBeingCaughtUpToBeResumedIsNotOfferedToWatch) {
-    const LobbyFolder folder(dir.string(), "ann");
-    const std::string resumed = (dir / "players" / "ann" / "20261225-171530.rec").string();
-    const std::string played = (dir / "players" / "ann" / "20261225-181530.rec").string();
-    std::ofstream(resumed) << recordedGame(5, " Vela\rk1 \rq");
-    const auto resume = resumedGame(resumed);
-    const RecordingFile playing(played, false, recordingHeader("test", 5));
-    const std::vector<LobbyGame> watchable = folder.gamesInProgress();
-    ASSERT_EQ(watchable.size(), 1U);
-    EXPECT_EQ(watchable.front().path, played);
-    EXPECT_TRUE(folder.ownGames().empty());
+    const auto resumed = put("bob", "20261201-100000.rec", recordedGame(5, kPutDownAtNorthSquare));
+    const auto played = put("carl", "20261202-100000.rec", "");
+    std::filesystem::remove(played);
+    const auto resume = resumedGame(resumed.string());
+    const RecordingFile playing(played.string(), false, recordingHeader("test", 5));
+    KeptTerminal terminal;
+    const SessionEnd end = login(terminal, "wxl");
+    EXPECT_EQ(end.status, 0) << end.problem;
+    EXPECT_TRUE(everShows(terminal, "carl, since ")) << "the game being played";
+    EXPECT_FALSE(everShows(terminal, "bob, since ")) << "the game being caught up";
 }
 
 TEST_F(LobbyTest, ALobbyThatIsNoFolderIsRefusedInOneLine) {
@@ -203,6 +231,169 @@ TEST_F(LobbyTest, ALobbyThatIsNoFolderIsRefusedInOneLine) {
         EXPECT_EQ(std::string(problem.what()),
                   "cannot open the lobby " + file + ": it is not a folder");
     }
+}
+
+TEST_F(LobbyTest, ContinueFindsTheUnfinishedGameBehindAnyNumberOfNewerGamesOver) {
+    put("ann", "20261201-100000.rec", recordedGame(3, kPutDownAtNorthSquare));
+    for (int day = 10; day < 17; ++day) {
+        put("ann", "202612" + std::to_string(day) + "-100000.rec", stored("death.rec"));
+    }
+    KeptTerminal terminal;
+    const SessionEnd end = login(terminal, "csql");
+    EXPECT_EQ(end.status, 0) << end.problem;
+    EXPECT_TRUE(everShows(terminal, "* North Square *")) << "gone on with where it was left";
+    EXPECT_FALSE(everShows(terminal, "You have no unfinished game"));
+}
+
+TEST_F(LobbyTest, TheReplayListIsInTrueOrderAndPaged) {
+    const std::string game = recordedGame(3, kPutDownAtNorthSquare);
+    // Twelve games, three of them in one second.
+    put("ann", "20261225-171530.rec", game);
+    put("ann", "20261225-171530-2.rec", game);
+    put("ann", "20261225-171530-10.rec", game);
+    for (int day = 10; day < 19; ++day) {
+        put("ann", "202611" + std::to_string(day) + "-100000.rec", game);
+    }
+    // Page one, the next page, and back.
+    KeptTerminal terminal;
+    login(terminal, "rnpxl");
+    const auto listed = [&](std::size_t frame) {
+        std::vector<std::string> rows;
+        for (std::size_t r = 5; r < 14; ++r) {
+            rows.push_back(rowOf(terminal.frames.at(frame), r));
+        }
+        return rows;
+    };
+    const std::string hero = " UTC: Vela the Fighter, level 1, put down";
+    const std::vector<std::string> first = listed(1);
+    EXPECT_EQ(first[0], " [1] 2026-12-25 17:15" + hero);
+    EXPECT_EQ(first[8], " [9] 2026-11-13 10:00" + hero);
+    EXPECT_EQ(rowOf(terminal.frames[1], 15),
+              " Which one? (1-9, N next page, any other key goes back)");
+    EXPECT_TRUE(shows(terminal.frames[2], " Your games (page 2)"));
+    EXPECT_EQ(rowOf(terminal.frames[2], 5), " [1] 2026-11-12 10:00" + hero);
+    EXPECT_EQ(rowOf(terminal.frames[2], 7), " [3] 2026-11-10 10:00" + hero);
+    EXPECT_EQ(rowOf(terminal.frames[2], 9),
+              " Which one? (1-3, P previous page, any other key goes back)");
+    EXPECT_EQ(listed(3), first);
+}
+
+TEST_F(LobbyTest, AGameTheSamePlayerPlaysInAnotherSessionIsNamedAndMayBeWatched) {
+    const auto newest = put("ann", "20261202-100000.rec", recordedGame(3, kPutDownAtNorthSquare));
+    put("ann", "20261201-100000.rec", recordedGame(4, kPutDownAtNorthSquare));
+    // The other session holds the game's recording.
+    const auto other = RecordingFile::toContinue(newest.string());
+    KeptTerminal terminal;
+    const SessionEnd end = login(terminal, "cxl");
+    EXPECT_EQ(end.status, 0) << end.problem;
+    ASSERT_GE(terminal.frames.size(), 2U);
+    EXPECT_TRUE(shows(terminal.frames[1], " Your game is being played in another session."));
+    EXPECT_TRUE(shows(terminal.frames[1], " [W]atch it, or any other key goes back"));
+    EXPECT_FALSE(everShows(terminal, "North Square")) << "no older game resumed without a word";
+}
+
+TEST_F(LobbyTest, LinksInThePlayersFoldersAreNeverListedNorFollowed) {
+    const auto game = put("bob", "20261201-100000.rec", recordedGame(3, kPutDownAtNorthSquare));
+    put("ann", "20261130-100000.rec", recordedGame(4, kPutDownAtNorthSquare));
+    std::filesystem::create_symlink(game, dir / "players" / "ann" / "20261202-100000.rec");
+    std::filesystem::create_directory_symlink(dir / "players" / "bob", dir / "players" / "cid");
+    KeptTerminal terminal;
+    login(terminal, "rxl");
+    EXPECT_TRUE(shows(terminal.frames.at(1), " [1] 2026-11-30 10:00"));
+    EXPECT_FALSE(shows(terminal.frames.at(1), " [2]")) << "the link is not listed";
+
+    // A player whose own folder is a link is refused it.
+    PlayOptions options;
+    options.lobbyDir = dir.string();
+    options.player = "cid";
+    EXPECT_THROW(Session{options}, SessionProblem);
+}
+
+TEST_F(LobbyTest, TheHallOfHeroesListsTheBestGamesOverTheMayorsEndingFirst) {
+    put("bob", "20261201-100000.rec", stored("death.rec"));
+    put("ann", "20261130-100000.rec", stored("mayor_ending.rec"));
+    put("ann", "20261129-100000.rec", recordedGame(4, kPutDownAtNorthSquare));
+    // Bob's game is entered at his login.
+    PlayOptions bob;
+    bob.lobbyDir = dir.string();
+    bob.player = "bob";
+    KeptTerminal bobs;
+    bobs.type("l");
+    Session(bob).play(bobs);
+    KeptTerminal terminal;
+    login(terminal, "hxl");
+    const Frame& hall = terminal.frames.at(1);
+    EXPECT_TRUE(shows(hall, " The hall of heroes"));
+    EXPECT_TRUE(rowOf(hall, 5).starts_with(" [1] ")) << rowOf(hall, 5);
+    EXPECT_TRUE(rowOf(hall, 5).ends_with("mayor's ending (ann)")) << rowOf(hall, 5);
+    EXPECT_TRUE(rowOf(hall, 6).ends_with("died (bob)")) << rowOf(hall, 6);
+    EXPECT_FALSE(shows(hall, " [3]")) << "a game put down is not over";
+}
+
+TEST_F(LobbyTest, APlayersShareOfTheServerIsKeptAndAGameThatReachesItIsCutCleanly) {
+    std::ofstream(dir / "lobby.conf") << "# the keeper's settings\ndisk-per-player = 1\n"
+                                         "games-per-player = 3\n";
+    // Another recording fills all of the megabyte but some 600 bytes.
+    const auto filler =
+        put("ann", "20261101-000000.rec", std::string(1024 * 1024 - 600, 'x') + "\n");
+    KeptTerminal terminal;
+    const SessionEnd end = login(terminal, "n Vela\rk1 \r\r" + std::string(60, 'z') + "cl");
+    EXPECT_EQ(end.status, 0) << end.problem;
+    EXPECT_TRUE(everShows(terminal,
+                          " Your share of the server's disk is full: the game goes on once room "
+                          "is made."));
+    EXPECT_TRUE(shows(terminal.frames.back(),
+                      " Your share of the server's disk is full: ask its keeper to make room."))
+        << "nothing to continue it with yet";
+    // What was recorded plays as recorded, up to where it was cut.
+    std::filesystem::path cut;
+    for (const auto& game : games()) {
+        if (game != filler) {
+            cut = game;
+        }
+    }
+    PlayOptions check;
+    check.replayFrom = cut.string();
+    check.verify = true;
+    const Verdict verdict = Session(check).verify();
+    EXPECT_EQ(verdict.status, 0) << verdict.line;
+
+    // Room made: the game goes on.
+    std::filesystem::remove(filler);
+    KeptTerminal again;
+    login(again, "c" + std::string(3, 'l') + "ql");
+    EXPECT_TRUE(everShows(again, "* Town Square *"))
+        << testing::writeSnapshot(again.frames.at(1), false, false);
+
+    // As many games as the server keeps for a player: no new one.
+    put("ann", "20261102-000000.rec", recordedGame(4, kPutDownAtNorthSquare));
+    put("ann", "20261103-000000.rec", recordedGame(5, kPutDownAtNorthSquare));
+    KeptTerminal full;
+    login(full, "nl");
+    EXPECT_EQ(rowOf(full.frames.at(1), 17),
+              " You keep 3 games, as many as this server keeps for a player.");
+}
+
+TEST_F(LobbyTest, TheHallOfHeroesIsPrintedForTheLobbysKeeper) {
+    put("bob", "20261201-100000.rec", stored("death.rec"));
+    put("ann", "20261130-100000.rec", stored("mayor_ending.rec"));
+    std::string tampered = stored("mayor_ending.rec");
+    tampered.replace(tampered.find("key 180 V "), 10, "key 180 W ");
+    put("cid", "20261129-100000.rec", tampered);
+    PlayOptions options;
+    options.hall = true;
+    options.hallOf = dir.string();
+    const Listing hall = listingFor(options);
+    EXPECT_EQ(hall.status, 0);
+    const std::size_t mayor = hall.text.find(": mayor's ending (ann, 2026-11-30 10:00)");
+    const std::size_t death = hall.text.find(": died (bob, 2026-12-01 10:00)");
+    EXPECT_NE(mayor, std::string::npos) << hall.text;
+    EXPECT_NE(death, std::string::npos) << hall.text;
+    EXPECT_LT(mayor, death) << hall.text;
+    EXPECT_EQ(hall.text.find("cid"), std::string::npos) << "the tampered game never enters";
+    EXPECT_NE(hall.text.find("wyrmdelve --replay " + (dir / "players" / "ann").string()),
+              std::string::npos)
+        << hall.text;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ GameOutcome playGame(Terminal& terminal, Dice& dice) {
         outcome.status = 128 + request.signal();
     }
     outcome.finalScreen = console.screen().frame();
+    outcome.hero = game.player;
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "console/dice.hpp"
@@ -16,6 +17,8 @@ struct GameOutcome {
     int status = 0;
     std::optional<GameOver> over;  // how it came to its end, when it did
     Frame finalScreen{};
+    Player hero{};         // the hero as the game left them, for the list of games kept
+    std::size_t keys = 0;  // the keys recorded or replayed, where the caller counts them
 };
 
 // Plays one whole game, title to farewell, on the terminal with the dice.

@@ -73,6 +73,7 @@ ReplayCheck checkReplay(RecordingReader& reader, const std::string& name) {
     if (replay) {
         check.lastTaken = replay->lastTaken();
         check.eventsPlayed = replay->eventsPlayed();
+        check.outcome.keys = replay->keysPlayed();
     }
     check.endOffset = reader.endOffset();
     return check;

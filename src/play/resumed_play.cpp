@@ -68,7 +68,9 @@ std::optional<GameOutcome> playResumed(RecordingReader& reader, const ResumePoin
         return std::nullopt;
     }
     recorder->finish(outcome.finalScreen);
-    return outcome;
+    GameOutcome played = outcome;
+    played.keys = replay.keysPlayed() + recorder->keysWritten();
+    return played;
 }
 
 }  // namespace wyrm

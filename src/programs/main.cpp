@@ -6,6 +6,7 @@
 #include "platform/curses/curses_terminal.hpp"
 #include "platform/plain/plain_terminal.hpp"
 #include "session/command_line.hpp"
+#include "session/listings.hpp"
 #include "session/session.hpp"
 
 namespace {
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
     wyrm::PlayOptions options;
     if (const auto status = wyrm::answerCommandLine(argc, argv, options)) {
         return *status;
+    }
+    if (options.listGames || options.hall || options.reindex) {
+        const wyrm::Listing listing = wyrm::listingFor(options);
+        const bool written = wyrm::writeText(
+            listing.stream == wyrm::OutputStream::Standard ? stdout : stderr, listing.text);
+        return written || listing.status != 0 ? listing.status : 1;
     }
     std::optional<wyrm::Session> session;
     try {

@@ -17,6 +17,7 @@ std::string RecordingTerminal::readKey() {
     std::string key;
     noteEndings([&] { key = player_.readKey(); });
     write(RecordedKind::Key, key);
+    ++keys_;
     return key;
 }
 

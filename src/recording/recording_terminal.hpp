@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -25,6 +26,8 @@ class RecordingTerminal : public Terminal {
 
     // Writes the end line with the final screen; nothing may follow it.
     void finish(const Frame& finalScreen);
+    // The keys written so far.
+    [[nodiscard]] std::size_t keysWritten() const { return keys_; }
 
   private:
     // Runs a wait on the player's terminal; an ending it throws is written
@@ -36,6 +39,7 @@ class RecordingTerminal : public Terminal {
     RecordingSink& sink_;
     Frame shown_{};  // its checksum is taken only when a line is written
     std::chrono::steady_clock::time_point last_;
+    std::size_t keys_ = 0;
 };
 
 }  // namespace wyrm

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "session/player_name.hpp"
+#include "store/player_name.hpp"
 #include "version.hpp"
 
 namespace wyrm {
@@ -16,10 +16,13 @@ std::string usageText() {
            "       wyrmdelve [--plain] [--seed N] [--record FILE [--force]]\n"
            "       wyrmdelve [--plain] --replay FILE [--verify | --follow]\n"
            "       wyrmdelve [--plain] --resume FILE\n"
+           "       wyrmdelve [--plain] --keep [--new [--seed N]]\n"
+           "       wyrmdelve --games | --hall [DIR] | --reindex [DIR]\n"
            "       wyrmdelve [--plain] --lobby DIR --player NAME\n"
            "\n"
            "Wyrmdelve, a single-player text role-playing game for an 80x25 colour terminal.\n"
-           "Without an option the game starts; Q quits in the town, the dungeon or a fight.\n"
+           "Without an option the game starts and keeps nothing; Q quits in the town, the\n"
+           "dungeon or a fight. With --keep it is kept, and --keep again goes on with it.\n"
            "\n"
            "  -h, --help         print this help and exit\n"
            "      --version      print the version and exit\n"
@@ -35,6 +38,14 @@ std::string usageText() {
            "                     full speed, then each key as it is pressed\n"
            "      --resume FILE  go on with the game recorded in FILE where it was left\n"
            "                     (by Q, Ctrl-C or a lost terminal), still recording to it\n"
+           "      --keep         keep the game in ~/.local/state/wyrmdelve (or\n"
+           "                     $XDG_STATE_HOME/wyrmdelve): go on with the newest one not\n"
+           "                     finished, or start one; a game left is kept as it stood\n"
+           "      --new          with --keep: start a new kept game all the same\n"
+           "      --games        list the kept games, each to go on with by --resume FILE\n"
+           "      --hall [DIR]   the hall of heroes: the best games over, each checked by\n"
+           "                     replaying it; of the lobby DIR, or of the kept games\n"
+           "      --reindex [DIR] make the index of the games again from their recordings\n"
            "      --plain        tell the game as lines of plain text, for screen readers,\n"
            "                     braille lines, serial consoles, pipes and scripts: from a\n"
            "                     pipe each character is a key; Ctrl-L tells it all again\n"
@@ -136,6 +147,28 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         } else if (argument == "--follow") {
             fault = twice(play.follow);
             play.follow = true;
+        } else if (argument == "--keep") {
+            fault = twice(play.keep);
+            play.keep = true;
+        } else if (argument == "--new") {
+            fault = twice(play.keepNew);
+            play.keepNew = true;
+        } else if (argument == "--games") {
+            fault = twice(play.listGames);
+            play.listGames = true;
+        } else if (name == "--hall" || name == "--reindex") {
+            bool& given = name == "--hall" ? play.hall : play.reindex;
+            fault = twice(given);
+            given = true;
+            // The folder is optional: the next argument, unless it is an option.
+            if (equals != std::string_view::npos) {
+                play.hallOf = std::string(argument.substr(equals + 1));
+            } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+                play.hallOf = std::string(arguments[++i]);
+            }
+            if (!fault && play.hallOf && play.hallOf->empty()) {
+                fault = std::string(name) + " needs a folder after its =";
+            }
         } else if (argument == "--plain") {
             fault = twice(play.plain);
             play.plain = true;
@@ -160,6 +193,25 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
             return Complaint{"the player's name must be 1 to 32 letters, digits, - and _, not '" +
                              shownSafely(*play.player) + "'"};
         }
+    }
+    const bool fileOption = play.recordTo || play.force || play.replayFrom || play.verify ||
+                            play.follow || play.resumeFrom || play.lobbyDir;
+    const bool anyGameOption = fileOption || play.seed;
+    if (play.listGames || play.hall || play.reindex) {
+        const int lists = (play.listGames ? 1 : 0) + (play.hall ? 1 : 0) + (play.reindex ? 1 : 0);
+        if (anyGameOption || play.keep || play.keepNew || play.plain || lists > 1) {
+            return Complaint{"--games, --hall [DIR] and --reindex [DIR] go alone"};
+        }
+        return play;
+    }
+    if (play.keepNew && !play.keep) {
+        return Complaint{"--new goes with --keep"};
+    }
+    // A seed makes sense for a new game only: a game gone on with has its own.
+    if (play.keep && (fileOption || (play.seed && !play.keepNew))) {
+        return Complaint{
+            "--keep records the game where it keeps it; it takes no option but --new, --plain "
+            "and, with --new, --seed"};
     }
     if (play.force && !play.recordTo) {
         return Complaint{"--force goes with --record"};

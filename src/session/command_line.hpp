@@ -28,6 +28,12 @@ struct PlayOptions {
     bool plain = false;                       // --plain: the game told as lines of plain text
     std::optional<std::string> lobbyDir{};    // --lobby DIR: a server's menu for a player
     std::optional<std::string> player{};      // --player NAME: who, from the server's configuration
+    bool keep = false;                        // --keep: the game kept in the player's state folder
+    bool keepNew = false;                     // --new: with --keep, a new game all the same
+    bool listGames = false;                   // --games: the kept games, as plain text
+    bool hall = false;                        // --hall [DIR]: the hall of heroes, as plain text
+    bool reindex = false;                     // --reindex [DIR]: the index made again
+    std::optional<std::string> hallOf{};  // DIR of --hall or --reindex: a lobby's, not one's own
 };
 
 struct CommandLineOutcome {
@@ -53,7 +59,7 @@ bool writeText(std::FILE* stream, std::string_view text);
 
 // Decides from the arguments after the program name. No argument, or the
 // options of a game (--seed, --record, --force, --replay, --verify, --resume,
-// --plain), plays;
+// --plain, --keep, --new), plays; --games and --hall [DIR] print a list;
 // exactly one of --help, -h or --version prints on standard output with
 // status 0. A bad value or combination of the game's options prints one
 // line on standard error with status 2; anything else prints a complaint and

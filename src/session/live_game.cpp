@@ -1,6 +1,7 @@
 // A game played on the terminal, recorded to a file when the options say.
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"
+#include "session/kept_row.hpp"
 #include "session/session_modes.hpp"
 #include "session/session_support.hpp"
 #include "version.hpp"
@@ -11,7 +12,8 @@ namespace {
 
 class LiveGame : public SessionMode {
   public:
-    explicit LiveGame(const PlayOptions& options) : seed_(options.seed) {
+    LiveGame(const PlayOptions& options, std::shared_ptr<KeptRow> kept)
+        : seed_(options.seed), kept_(std::move(kept)) {
         if (!options.recordTo) {
             return;
         }
@@ -20,6 +22,9 @@ class LiveGame : public SessionMode {
             seed_ = freshSeed();
         }
         path_ = *options.recordTo;
+        if (kept_) {
+            kept_->takeLease();
+        }
         try {
             file_ = std::make_unique<RecordingFile>(path_, options.force,
                                                     recordingHeader(kVersion, *seed_));
@@ -36,13 +41,23 @@ class LiveGame : public SessionMode {
         }
         try {
             file_->takePlace();
-            RecordingTerminal recorder(terminal, *file_);
-            const GameOutcome outcome = playGame(recorder, *dice);
+            if (kept_) {
+                kept_->started();
+            }
+            RecordingTerminal recorder(terminal, kept_ ? kept_->within(*file_) : *file_);
+            GameOutcome outcome = playGame(recorder, *dice);
             recorder.finish(outcome.finalScreen);
+            outcome.keys = recorder.keysWritten();
+            if (kept_) {
+                kept_->left(outcome);
+            }
             SessionEnd end = endOf(outcome);
             end.notice = howToGoOn(outcome, path_);
             return end;
         } catch (const RecordingUnwritable& problem) {
+            if (kept_) {
+                kept_->cut();
+            }
             return SessionEnd::failed(problem.what());
         }
     }
@@ -57,12 +72,13 @@ class LiveGame : public SessionMode {
     std::optional<std::uint64_t> seed_;
     std::string path_;
     std::unique_ptr<RecordingFile> file_;
+    std::shared_ptr<KeptRow> kept_;
 };
 
 }  // namespace
 
-std::unique_ptr<SessionMode> liveGame(const PlayOptions& options) {
-    return std::make_unique<LiveGame>(options);
+std::unique_ptr<SessionMode> liveGame(const PlayOptions& options, std::shared_ptr<KeptRow> kept) {
+    return std::make_unique<LiveGame>(options, std::move(kept));
 }
 
 }  // namespace wyrm

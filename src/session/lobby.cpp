@@ -2,7 +2,10 @@
 // NAME): a menu in the game's own style that starts the game's other ways of
 // running, in this process and on this terminal, and comes back to the
 // menu when one ends. It starts no shell and no other program, and names no
-// file but the lobby's own (LobbyFolder).
+// file but the lobby's own (LobbyFolder), and lists the games from the
+// lobby's store, a page at a time, so a key costs the same however many
+// games are kept.
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -10,9 +13,14 @@
 
 #include "console/command_key.hpp"
 #include "console/console.hpp"
+#include "session/command_line.hpp"
+#include "session/kept_row.hpp"
 #include "session/lobby_folder.hpp"
+#include "session/player_share.hpp"
 #include "session/session_modes.hpp"
+#include "session/unfinished_game.hpp"
 #include "state/separator.hpp"
+#include "store/game_files.hpp"
 
 namespace wyrm {
 
@@ -27,7 +35,7 @@ constexpr int kNoticeColor = 12;
 // A list shows this many games at most, one digit each.
 constexpr std::size_t kListed = 9;
 
-enum class Choice { NewGame, Continue, Watch, Replay, Leave, None };
+enum class Choice { NewGame, Continue, Watch, Replay, Hall, Leave, None };
 
 Choice choiceOf(const std::string& key) {
     switch (commandKey(key)) {
@@ -39,6 +47,8 @@ Choice choiceOf(const std::string& key) {
             return Choice::Watch;
         case 'R':
             return Choice::Replay;
+        case 'H':
+            return Choice::Hall;
         case 'L':
             return Choice::Leave;
         default:
@@ -55,7 +65,14 @@ SessionEnd ended(int status) {
 class Lobby : public SessionMode {
   public:
     Lobby(const std::string& dir, const std::string& player)
-        : folder_(dir, player), player_(player) {}
+        : folder_(dir, player), player_(player), share_(shareIn(dir)) {
+        try {
+            store_ = GameStore::open(dir, StoreLayout::Lobby);
+            store_->catchUp(player_);
+        } catch (const StoreProblem& problem) {
+            throw SessionProblem("cannot open the lobby " + dir + ": " + problem.what());
+        }
+    }
 
     SessionEnd play(Terminal& terminal) override {
         Console console(terminal);
@@ -67,18 +84,43 @@ class Lobby : public SessionMode {
                 std::unique_ptr<SessionMode> mode;
                 switch (choice) {
                     case Choice::NewGame:
-                        mode = prepared([&] { return liveGame(newGameOptions()); });
+                        mode = prepared([&] { return newGame(); });
                         break;
                     case Choice::Continue:
-                        mode = unfinishedGame();
+                        mode = unfinishedGame(console);
                         break;
                     case Choice::Watch:
-                        mode = chosen(console, " Games in progress", folder_.gamesInProgress(),
-                                      " Nobody is playing right now.", followedReplay);
+                        mode = chosen(
+                            console, " Games in progress",
+                            [&](Page page) {
+                                std::vector<KeptGame> games = store_->playing(page);
+                                std::erase_if(games, [&](const KeptGame& game) {
+                                    return !offeredToWatch(store_->pathOf(game));
+                                });
+                                return games;
+                            },
+                            " Nobody is playing right now.", watchLine,
+                            [&](const KeptGame& game) {
+                                return followedReplay(store_->pathOf(game));
+                            });
                         break;
                     case Choice::Replay:
-                        mode = chosen(console, " Your games", folder_.ownGames(),
-                                      " You have no games to replay yet.", watchedReplay);
+                        mode = chosen(
+                            console, " Your games",
+                            [&](Page page) { return store_->index().gamesOf(player_, page); },
+                            " You have no games to replay yet.", ownLine,
+                            [&](const KeptGame& game) {
+                                return watchedReplay(store_->pathOf(game));
+                            });
+                        break;
+                    case Choice::Hall:
+                        mode = chosen(
+                            console, " The hall of heroes",
+                            [&](Page page) { return store_->hall(page); },
+                            " No game has entered the hall of heroes yet.", hallLine,
+                            [&](const KeptGame& game) {
+                                return watchedReplay(store_->pathOf(game));
+                            });
                         break;
                     case Choice::Leave:
                         return {};
@@ -105,10 +147,28 @@ class Lobby : public SessionMode {
     }
 
   private:
-    PlayOptions newGameOptions() const {
+    // The room left in the player's share of the server; throws
+    // SessionProblem (the notice) when there is none for a new game.
+    std::uint64_t roomLeft(bool forNewGame) {
+        if (forNewGame && store_->index().countOf(player_) >= share_.games) {
+            throw SessionProblem(" You keep " + std::to_string(share_.games) +
+                                 " games, as many as this server keeps for a player.");
+        }
+        const std::uint64_t used = store_->index().bytesOf(player_);
+        if (used >= share_.bytes) {
+            throw SessionProblem(
+                " Your share of the server's disk is full: ask its keeper to make room.");
+        }
+        return share_.bytes - used;
+    }
+
+    std::unique_ptr<SessionMode> newGame() {
+        const std::uint64_t room = roomLeft(true);
+        auto kept = std::make_shared<KeptRow>(store_, store_->newGame(player_, secondsNow()));
+        kept->allowBytes(room);
         PlayOptions options;
-        options.recordTo = folder_.newGame();
-        return options;
+        options.recordTo = kept->path();
+        return liveGame(options, kept);
     }
 
     template <typename Make>
@@ -118,52 +178,124 @@ class Lobby : public SessionMode {
         } catch (const SessionProblem& problem) {
             notice_ = problem.what();
             return nullptr;
+        } catch (const StoreProblem& problem) {
+            notice_ = problem.what();
+            return nullptr;
         }
     }
 
-    // The newest of the player's games that can be continued.
-    std::unique_ptr<SessionMode> unfinishedGame() {
-        constexpr std::size_t kLooked = 5;
-        const std::vector<LobbyGame> games = folder_.ownGames();
-        for (std::size_t i = 0; i < games.size() && i < kLooked; ++i) {
+    // The newest of the player's games that can be continued, however many
+    // newer ones are over; one that another session of the player's plays
+    // is named as such, and may be watched.
+    std::unique_ptr<SessionMode> unfinishedGame(Console& console) {
+        UnfinishedGame found;
+        try {
+            found = newestUnfinished(store_, player_, true);
+        } catch (const StoreProblem& problem) {
+            notice_ = problem.what();
+            return nullptr;
+        }
+        if (found.mode) {
             try {
-                return resumedGame(games[i].path);
-            } catch (const SessionProblem&) {
-                // Over, or not a game to go on with: the next one.
+                found.kept->allowBytes(roomLeft(false));
+            } catch (const SessionProblem& problem) {
+                notice_ = problem.what();
+                return nullptr;
             }
+            return std::move(found.mode);
         }
-        notice_ = " You have no unfinished game.";
-        return nullptr;
-    }
-
-    // A list of games to choose one from, by its digit; any other key goes
-    // back to the menu.
-    template <typename Make>
-    std::unique_ptr<SessionMode> chosen(Console& console, std::string_view title,
-                                        const std::vector<LobbyGame>& games, std::string_view none,
-                                        Make make) {
-        if (games.empty()) {
-            notice_ = none;
+        if (!found.elsewhere) {
+            notice_ = " You have no unfinished game.";
             return nullptr;
         }
         console.clearScreen();
-        drawHeading(console, title);
+        drawHeading(console, " Continue your unfinished game");
         console.setColor(kMenuColor);
-        const std::size_t shown = std::min(games.size(), kListed);
-        for (std::size_t i = 0; i < shown; ++i) {
-            std::string line = " [" + std::to_string(i + 1) + "] " + games[i].player + ", since " +
-                               games[i].started + " UTC";
-            console.printLine(line);
-        }
+        console.printLine(" Your game is being played in another session.");
         console.setColor(kTextColor);
         console.printLine();
-        console.printLine(" Which one? (1-" + std::to_string(shown) + ", any other key goes back)");
-        const std::string key = console.pollKey();
-        if (key.size() != 1 || key[0] < '1' || key[0] > static_cast<char>('0' + shown)) {
+        console.printLine(" [W]atch it, or any other key goes back");
+        if (commandKey(console.pollKey()) != 'W') {
             return nullptr;
         }
-        const std::string& path = games[static_cast<std::size_t>(key[0] - '1')].path;
-        return prepared([&] { return make(path); });
+        const std::string path = store_->pathOf(*found.elsewhere);
+        return prepared([&] { return followedReplay(path); });
+    }
+
+    // The hero of a game, as a list names it.
+    static std::string heroOf(const KeptGame& game) {
+        if (game.hero.empty()) {
+            return "a hero not yet made";
+        }
+        return shownSafely(game.hero) + " the " + game.heroClass + ", level " +
+               std::to_string(game.level);
+    }
+    static std::string watchLine(const KeptGame& game) {
+        return game.player + ", since " + startedText(game.started) + " UTC: " + heroOf(game);
+    }
+    static std::string ownLine(const KeptGame& game) {
+        return startedText(game.started) + " UTC: " + heroOf(game) + ", " + stateName(game.state);
+    }
+    static std::string hallLine(const KeptGame& game) {
+        return heroOf(game) + ", " + std::to_string(game.experience) + " experience, " +
+               stateName(game.state) + " (" + game.player + ")";
+    }
+
+    // A list of games to choose one from by its digit, a page at a time,
+    // newest first; N and P turn the pages, any other key goes back to the
+    // menu.
+    template <typename Rows, typename Line, typename Make>
+    std::unique_ptr<SessionMode> chosen(Console& console, std::string_view title, Rows rows,
+                                        std::string_view none, Line line, Make make) {
+        std::size_t page = 0;
+        for (;;) {
+            std::vector<KeptGame> games;
+            try {
+                // One more than a page, to know whether there is a next one.
+                games = rows(Page{.from = page * kListed, .count = kListed + 1});
+            } catch (const StoreProblem& problem) {
+                notice_ = problem.what();
+                return nullptr;
+            }
+            if (games.empty()) {
+                if (page == 0) {
+                    notice_ = none;
+                    return nullptr;
+                }
+                --page;  // the last page emptied meanwhile
+                continue;
+            }
+            const bool more = games.size() > kListed;
+            games.resize(std::min(games.size(), kListed));
+            console.clearScreen();
+            drawHeading(console, page == 0 ? std::string(title)
+                                           : std::string(title) + " (page " +
+                                                 std::to_string(page + 1) + ")");
+            console.setColor(kMenuColor);
+            for (std::size_t i = 0; i < games.size(); ++i) {
+                const std::string text = " [" + std::to_string(i + 1) + "] " + line(games[i]);
+                console.printLine(text.substr(0, static_cast<std::size_t>(kColumns - 1)));
+            }
+            console.setColor(kTextColor);
+            console.printLine();
+            console.printLine(" Which one? (1-" + std::to_string(games.size()) +
+                              (more ? ", N next page" : "") +
+                              (page > 0 ? ", P previous page" : "") + ", any other key goes back)");
+            const std::string key = console.pollKey();
+            if (more && commandKey(key) == 'N') {
+                ++page;
+                continue;
+            }
+            if (page > 0 && commandKey(key) == 'P') {
+                --page;
+                continue;
+            }
+            if (key.size() != 1 || key[0] < '1' || key[0] > static_cast<char>('0' + games.size())) {
+                return nullptr;
+            }
+            const KeptGame& game = games[static_cast<std::size_t>(key[0] - '1')];
+            return prepared([&] { return make(game); });
+        }
     }
 
     // The lobby's title and its text between two separators, as a place
@@ -200,11 +332,12 @@ class Lobby : public SessionMode {
         console.printLine(" [C]ontinue your unfinished game");
         console.printLine(" [W]atch a game in progress");
         console.printLine(" [R]eplay one of your games");
+        console.printLine(" [H]all of heroes");
         console.printLine(" [L]eave");
         console.setColor(kTextColor);
         console.printLine();
         console.printLine(" What would you like to do?");
-        console.printLine(" (N,C,W,R,L)");
+        console.printLine(" (N,C,W,R,H,L)");
         if (!notice_.empty()) {
             console.setColor(kNoticeColor);
             console.printLine();
@@ -214,6 +347,8 @@ class Lobby : public SessionMode {
 
     LobbyFolder folder_;
     std::string player_;
+    std::shared_ptr<GameStore> store_;
+    PlayerShare share_;
     std::string notice_;
 };
 

@@ -5,6 +5,7 @@
 #include "recording/file/file_lock.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/replay_terminal.hpp"
+#include "session/kept_row.hpp"
 #include "session/session_modes.hpp"
 #include "session/session_support.hpp"
 
@@ -24,7 +25,11 @@ SessionProblem cannotResume(const std::string& path, const RecordingUnwritable& 
 
 class ResumedGame : public SessionMode {
   public:
-    explicit ResumedGame(const std::string& path) : path_(path) {
+    ResumedGame(const std::string& path, std::shared_ptr<KeptRow> kept)
+        : path_(path), kept_(std::move(kept)) {
+        if (kept_) {
+            kept_->takeLease();
+        }
         try {
             file_ = RecordingFile::toContinue(path);
         } catch (const RecordingUnwritable& problem) {
@@ -49,11 +54,14 @@ class ResumedGame : public SessionMode {
         try {
             source_->rewind();
             RecordingReader reader(*source_);
+            if (kept_) {
+                kept_->started();
+            }
             const auto carryOn = [&](const std::string& header,
                                      const std::string& resumed) -> RecordingSink& {
                 unmarkContinuing(file_->oldFile());
                 file_->continueWith(header, point_.headerEnd, point_.keepTo, resumed);
-                return *file_;
+                return kept_ ? kept_->within(*file_) : *file_;
             };
             std::optional<GameOutcome> outcome;
             const auto failure = replayFailure(
@@ -64,10 +72,16 @@ class ResumedGame : public SessionMode {
             if (!outcome) {
                 return SessionEnd::failed(path_ + ": the game ended before it was caught up");
             }
+            if (kept_) {
+                kept_->left(*outcome);
+            }
             SessionEnd end = endOf(*outcome);
             end.notice = howToGoOn(*outcome, path_);
             return end;
         } catch (const RecordingUnwritable& problem) {
+            if (kept_) {
+                kept_->cut();
+            }
             return SessionEnd::failed(problem.what());
         } catch (const BadRecording& problem) {
             // Its header, read once already: only a file changed meanwhile.
@@ -80,12 +94,13 @@ class ResumedGame : public SessionMode {
     std::unique_ptr<RecordingFile> file_;
     std::unique_ptr<FileSource> source_;
     ResumePoint point_;
+    std::shared_ptr<KeptRow> kept_;
 };
 
 }  // namespace
 
-std::unique_ptr<SessionMode> resumedGame(const std::string& path) {
-    return std::make_unique<ResumedGame>(path);
+std::unique_ptr<SessionMode> resumedGame(const std::string& path, std::shared_ptr<KeptRow> kept) {
+    return std::make_unique<ResumedGame>(path, std::move(kept));
 }
 
 }  // namespace wyrm

@@ -6,11 +6,14 @@ namespace wyrm {
 
 namespace {
 
-enum class SessionKind { Play, Watch, Follow, Verify, Resume, Lobby };
+enum class SessionKind { Play, Watch, Follow, Verify, Resume, Lobby, Keep };
 
 SessionKind kindOf(const PlayOptions& options) {
     if (options.lobbyDir) {
         return SessionKind::Lobby;
+    }
+    if (options.keep) {
+        return SessionKind::Keep;
     }
     if (options.resumeFrom) {
         return SessionKind::Resume;
@@ -35,9 +38,11 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
         case SessionKind::Verify:
             return verifiedReplay(*options.replayFrom);
         case SessionKind::Resume:
-            return resumedGame(*options.resumeFrom);
+            return resumedGame(*options.resumeFrom, ownKeptRow(*options.resumeFrom));
         case SessionKind::Lobby:
             return lobby(*options.lobbyDir, options.player.value_or(""));
+        case SessionKind::Keep:
+            return keptGame(options);
     }
     return liveGame(options);
 }

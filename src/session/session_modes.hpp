@@ -10,8 +10,13 @@ namespace wyrm {
 // Each prepares everything before the terminal is touched and throws
 // SessionProblem (one line) when it cannot.
 
-// A game played on the terminal, recorded to a file when the options say.
-[[nodiscard]] std::unique_ptr<SessionMode> liveGame(const PlayOptions& options);
+class KeptRow;
+
+// A game played on the terminal, recorded to a file when the options say;
+// a game kept in a store has its row there (`kept`, its file the one
+// recorded to).
+[[nodiscard]] std::unique_ptr<SessionMode> liveGame(const PlayOptions& options,
+                                                    std::shared_ptr<KeptRow> kept = nullptr);
 // A recording played back on the terminal at its pace (--replay).
 [[nodiscard]] std::unique_ptr<SessionMode> watchedReplay(const std::string& path);
 // A game watched as it is recorded (--replay --follow); a file no game is
@@ -23,6 +28,14 @@ namespace wyrm {
 // A recording checked without a terminal, at full speed (--replay --verify).
 [[nodiscard]] std::unique_ptr<SessionMode> verifiedReplay(const std::string& path);
 // A game put down, caught up from its recording and played on (--resume).
-[[nodiscard]] std::unique_ptr<SessionMode> resumedGame(const std::string& path);
+[[nodiscard]] std::unique_ptr<SessionMode> resumedGame(const std::string& path,
+                                                       std::shared_ptr<KeptRow> kept = nullptr);
+// The player's own game, kept in the state folder (--keep [--new]): the
+// newest unfinished one gone on with, or a new one. A folder that cannot
+// keep it leaves the game unkept, with one line to say so.
+[[nodiscard]] std::unique_ptr<SessionMode> keptGame(const PlayOptions& options);
+// The row of a recording that lies among the player's kept games, so that
+// --resume FILE keeps it up to date; nothing for any other file.
+[[nodiscard]] std::shared_ptr<KeptRow> ownKeptRow(const std::string& path);
 
 }  // namespace wyrm

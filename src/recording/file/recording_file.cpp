@@ -536,8 +536,8 @@ void RecordingFile::continueWith(std::string_view header, std::uint64_t keepFrom
 
 namespace {
 
-// The file at path, open, if a game holds its lock; not open otherwise.
-Descriptor recordedFile(const std::string& path) {
+// The regular file at path, open (not open when there is none).
+Descriptor namedRegularFile(const std::string& path) {
     const NamedFile named = findNamedFile(path);
     if (named.kind != FileKind::Regular) {
         return {};
@@ -545,8 +545,7 @@ Descriptor recordedFile(const std::string& path) {
     const Descriptor folder = openFolder(named.folder);
     Descriptor file = openExisting(folder, named.name, false);
     struct stat opened {};
-    if (file.isOpen() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
-        recordingLockHeld(file.get())) {
+    if (file.isOpen() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode)) {
         return file;
     }
     return {};
@@ -555,12 +554,13 @@ Descriptor recordedFile(const std::string& path) {
 }  // namespace
 
 bool RecordingFile::isBeingRecorded(const std::string& path) {
-    return recordedFile(path).isOpen();
+    const Descriptor file = namedRegularFile(path);
+    return file.isOpen() && recordingLockHeld(file.get());
 }
 
-bool RecordingFile::isBeingPlayed(const std::string& path) {
-    const Descriptor file = recordedFile(path);
-    return file.isOpen() && !markedContinuing(file.get());
+bool RecordingFile::isBeingContinued(const std::string& path) {
+    const Descriptor file = namedRegularFile(path);
+    return file.isOpen() && markedContinuing(file.get());
 }
 
 void RecordingFile::takePlace() {

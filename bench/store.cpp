@@ -1,0 +1,220 @@
+// The store of games: what a lobby key costs in processor time with 10,
+// 1,000 and 100,000 games kept (the rows entered into the index directly,
+// beside a few real recordings: the player's own, the games being played,
+// the top of the hall of heroes), and how long the index takes to be made
+// again from 1,000 recordings.
+//
+// Usage: wyrmdelve_store_bench PATH/TO/tests/recordings
+// Prints rows of a Markdown table (figure, measured, goal, -, verdict).
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.hpp"
+#include "recording/file/recording_file.hpp"
+#include "session/session.hpp"
+#include "store/game_files.hpp"
+#include "store/game_store.hpp"
+#include "store/sqlite_index.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The player at the lobby: each key in turn, the processor time of the
+// lobby's answer to each taken from one key to the next.
+class LobbyKeys : public wyrm::Terminal {
+  public:
+    explicit LobbyKeys(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+    void present(const wyrm::Frame& /*frame*/) override {}
+    std::string readKey() override {
+        const double now = cpuSeconds();
+        if (next_ > warmUp_) {
+            spent_ += now - last_;
+            ++timed_;
+        }
+        last_ = now;
+        if (next_ == keys_.size()) {
+            throw wyrm::InputClosed("the bench is done");
+        }
+        return keys_[next_++];
+    }
+    void pause(std::chrono::milliseconds /*duration*/) override {}
+
+    [[nodiscard]] double perKey() const { return timed_ == 0 ? 0 : spent_ / timed_; }
+    [[nodiscard]] int timed() const { return timed_; }
+
+  private:
+    std::vector<std::string> keys_;
+    std::size_t next_ = 0;
+    std::size_t warmUp_ = 6;  // the first round of the keys, once the lobby is open
+    double last_ = 0;
+    double spent_ = 0;
+    int timed_ = 0;
+};
+
+std::string copyOf(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    return to.string();
+}
+
+// A lobby of `games` games: ann's ten real ones, three real games being
+// played, ten real ones at the top of the hall, the rest rows alone.
+struct LobbyCosts {
+    double login = 0;  // processor seconds to open the lobby
+    double key = 0;    // processor seconds a key
+};
+
+LobbyCosts lobbyKey(const fs::path& recordings, std::size_t games) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("wyrmdelve-bench-lobby-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::string putDown = (recordings / "town_walk.rec").string();
+    for (int n = 0; n < 10; ++n) {
+        copyOf(putDown, dir / "players" / "ann" / ("2026010" + std::to_string(n) + "-120000.rec"));
+    }
+    std::vector<std::unique_ptr<wyrm::RecordingFile>> playing;
+    std::vector<wyrm::KeptGame> rows;
+    for (int n = 0; n < 3; ++n) {
+        const std::string player = "busy" + std::to_string(n);
+        const std::string file = "players/" + player + "/20260201-120000.rec";
+        copyOf(putDown, dir / file);
+        playing.push_back(wyrm::RecordingFile::toContinue((dir / file).string()));
+        wyrm::KeptGame game;
+        game.file = file;
+        game.player = player;
+        game.started = 1769947200;
+        game.state = wyrm::GameState::Playing;
+        rows.push_back(game);
+    }
+    for (int n = 0; n < 10; ++n) {
+        const std::string player = "hero" + std::to_string(n);
+        const std::string file = "players/" + player + "/20260301-120000.rec";
+        copyOf(recordings / "mayor_ending.rec", dir / file);
+        wyrm::KeptGame game;
+        game.file = file;
+        game.player = player;
+        game.state = wyrm::GameState::MayorsEnding;
+        game.experience = 100000 + n;
+        game.checked = true;
+        game.verdict = "checked";
+        game.stamp = wyrm::stampOf((dir / file).string());
+        rows.push_back(game);
+    }
+    for (std::size_t n = rows.size() + 10; n < games; ++n) {
+        wyrm::KeptGame game;
+        game.player = "p" + std::to_string(n % 1000);
+        game.file = "players/" + game.player + "/20250101-000000-" + std::to_string(n + 2) + ".rec";
+        game.started = 1735689600 + static_cast<std::int64_t>(n % 86400);
+        game.startedAgain = static_cast<int>(n + 2);
+        game.state = n % 3 == 0 ? wyrm::GameState::HeroDied : wyrm::GameState::PutDown;
+        game.hero = "Hero";
+        game.heroClass = "Fighter";
+        game.experience = static_cast<std::int64_t>(n % 5000);
+        game.checked = game.state == wyrm::GameState::HeroDied;
+        game.verdict = "checked";
+        rows.push_back(game);
+    }
+    {
+        auto store = wyrm::GameStore::open(dir.string(), wyrm::StoreLayout::Lobby);
+        store->index().enterFound(rows);
+    }
+    // Watch, Replay and the hall of heroes, each opened and left, again and again.
+    std::vector<std::string> keys;
+    for (int round = 0; round < 50; ++round) {
+        for (const char* key : {"w", "x", "r", "x", "h", "x"}) {
+            keys.emplace_back(key);
+        }
+    }
+    LobbyKeys player(keys);
+    wyrm::PlayOptions options;
+    options.lobbyDir = dir.string();
+    options.player = "ann";
+    LobbyCosts costs;
+    {
+        const double start = cpuSeconds();
+        wyrm::Session lobby(options);
+        costs.login = cpuSeconds() - start;
+        (void)lobby.play(player);
+    }
+    playing.clear();
+    fs::remove_all(dir);
+    costs.key = player.timed() > 0 ? player.perKey() : -1;
+    return costs;
+}
+
+// Seconds to make the index again from 1,000 recordings of 100 players.
+double rebuild(const fs::path& recordings) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("wyrmdelve-bench-rebuild-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const char* kinds[] = {"town_walk.rec", "death.rec", "won_fight.rec",
+                           "temple_refused_donation.rec"};
+    for (int n = 0; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "2026010%d-12%02d00.rec", n / 100 % 10, n % 100);
+        std::string player = "p";
+        player += std::to_string(n % 100);
+        copyOf(recordings / kinds[n % 4], dir / "players" / player / name);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    auto store = wyrm::GameStore::open(dir.string(), wyrm::StoreLayout::Lobby);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t entered = store->index().countOf("p0");
+    store.reset();
+    fs::remove_all(dir);
+    return entered == 10 ? seconds : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: wyrmdelve_store_bench PATH/TO/tests/recordings\n");
+        return 2;
+    }
+    const fs::path recordings = argv[1];
+    char text[200];
+    std::vector<double> costs;
+    std::vector<double> logins;
+    for (const std::size_t games : {10UL, 1000UL, 100000UL}) {
+        const LobbyCosts measured = lobbyKey(recordings, games);
+        costs.push_back(measured.key * 1e3);
+        logins.push_back(measured.login * 1e3);
+    }
+    std::snprintf(text, sizeof text,
+                  "%.3f ms with 10 games, %.3f ms with 1,000, %.3f ms with 100,000", costs[0],
+                  costs[1], costs[2]);
+    const bool flat = costs[2] < 1.0 && costs[2] < 3 * costs[0] + 0.1;
+    std::printf(
+        "| lobby: processor time a key (W, R, H and back) | %s | flat, under 1 ms | | %s |\n", text,
+        flat ? "met" : "NOT MET");
+    std::snprintf(text, sizeof text,
+                  "%.3f ms with 10 games, %.3f ms with 1,000, %.3f ms with 100,000", logins[0],
+                  logins[1], logins[2]);
+    std::printf(
+        "| lobby: processor time of a login (the index opened, the player's games "
+        "looked at) | %s |  | | no goal |\n",
+        text);
+    const double seconds = rebuild(recordings);
+    std::snprintf(text, sizeof text, "%.3f s (%.2f ms a game)", seconds, seconds);
+    std::printf("| store: the index made again from 1,000 recordings | %s |  | | %s |\n", text,
+                seconds >= 0 ? "no goal" : "FAILED: the games were not all entered");
+    return 0;
+}

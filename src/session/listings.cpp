@@ -1,0 +1,154 @@
+#include "session/listings.hpp"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "session/session_support.hpp"
+#include "session/state_folder.hpp"
+#include "store/game_files.hpp"
+#include "store/game_store.hpp"
+
+namespace wyrm {
+
+namespace {
+
+// The lists are printed whole, a page of the index at a time.
+constexpr std::size_t kPage = 500;
+// The hall names this many heroes.
+constexpr std::size_t kHallPlaces = 20;
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+Listing failed(const std::string& line) {
+    return {.status = 1,
+            .text = "wyrmdelve: " + shownSafely(line) + "\n",
+            .stream = OutputStream::Error};
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string heroOf(const KeptGame& game) {
+    return game.hero.empty() ? std::string("(no hero yet)") : shownSafely(game.hero);
+}
+
+Listing keptGames() {
+    const auto folder = stateFolder();
+    if (!folder || !isFolder(*folder)) {
+        return {.text = "No game has been kept yet: wyrmdelve --keep plays one and keeps it in " +
+                        shownSafely(folder.value_or("~/.local/state/wyrmdelve")) + ".\n"};
+    }
+    const auto store = GameStore::open(*folder, StoreLayout::Own);
+    store->catchUp("");
+    std::string text;
+    std::size_t listed = 0;
+    for (std::size_t from = 0;; from += kPage) {
+        const std::vector<KeptGame> games =
+            store->index().everyGameOf("", {.from = from, .count = kPage});
+        for (const KeptGame& game : games) {
+            text += padded(startedText(game.started), 18) + padded(heroOf(game), 17) +
+                    padded(game.heroClass, 8) + rightAligned(std::to_string(game.level), 6) +
+                    rightAligned(std::to_string(game.experience), 11) + "  " +
+                    padded(stateName(game.state), 16) + shellWord(store->pathOf(game)) + "\n";
+        }
+        listed += games.size();
+        if (games.size() < kPage) {
+            break;
+        }
+    }
+    if (listed == 0) {
+        return {.text = "No game is kept in " + shownSafely(*folder) +
+                        " yet: wyrmdelve --keep plays one and keeps it.\n"};
+    }
+    return {.text =
+                "Started (UTC)     Hero             Class    Level Experience  State           "
+                "File\n" +
+                text +
+                "Go on with the newest unfinished game by wyrmdelve --keep, or with any "
+                "unfinished one by wyrmdelve --resume FILE.\n"};
+}
+
+// The store of the lobby, or of the player's own games; nothing when
+// there is none (`none` then says why), or the lobby is no lobby.
+std::unique_ptr<GameStore> storeOf(const std::optional<std::string>& lobby, Listing& none) {
+    if (lobby) {
+        if (!isFolder(*lobby + "/players")) {
+            none = failed("cannot open the lobby " + *lobby + ": it holds no players' games");
+            return nullptr;
+        }
+        return GameStore::open(*lobby, StoreLayout::Lobby);
+    }
+    const auto folder = stateFolder();
+    if (!folder || !isFolder(*folder)) {
+        none = {.text = "No game has been kept yet.\n"};
+        return nullptr;
+    }
+    return GameStore::open(*folder, StoreLayout::Own);
+}
+
+Listing reindexed(const std::optional<std::string>& lobby) {
+    Listing none;
+    const auto store = storeOf(lobby, none);
+    if (!store) {
+        return none;
+    }
+    const std::size_t games = store->rebuild();
+    return {.text = "The index of " + shownSafely(store->folder()) + " was made again from its " +
+                    std::to_string(games) + (games == 1 ? " recording" : " recordings") + ".\n"};
+}
+
+Listing hallOfHeroes(const std::optional<std::string>& lobby) {
+    Listing none;
+    const auto store = storeOf(lobby, none);
+    if (!store) {
+        return none;
+    }
+    store->catchUpAll();
+    const std::vector<KeptGame> best = store->hall({.from = 0, .count = kHallPlaces});
+    if (best.empty()) {
+        return {.text = "No game has entered the hall of heroes yet.\n"};
+    }
+    std::string text =
+        "The hall of heroes: the best games over, each replayed to its end before it entered.\n";
+    std::size_t place = 0;
+    for (const KeptGame& game : best) {
+        text += rightAligned(std::to_string(++place), 3) + ". " + heroOf(game) + " the " +
+                game.heroClass + ", level " + std::to_string(game.level) + ", " +
+                std::to_string(game.experience) + " experience, " + std::to_string(game.keys) +
+                " keys: " + stateName(game.state) + " (" +
+                (game.player.empty() ? std::string() : game.player + ", ") +
+                startedText(game.started) + ")\n     wyrmdelve --replay " +
+                shellWord(store->pathOf(game)) + "\n";
+    }
+    return {.text = text};
+}
+
+}  // namespace
+
+Listing listingFor(const PlayOptions& options) {
+    try {
+        if (options.hall) {
+            return hallOfHeroes(options.hallOf);
+        }
+        if (options.reindex) {
+            return reindexed(options.hallOf);
+        }
+        return keptGames();
+    } catch (const StoreProblem& problem) {
+        return failed(problem.what());
+    }
+}
+
+}  // namespace wyrm
