@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,27 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         EXPECT_EQ(outcome.play.follow, c.play.follow) << shown;
         EXPECT_EQ(outcome.play.lobbyDir, c.play.lobbyDir) << shown;
         EXPECT_EQ(outcome.play.player, c.play.player) << shown;
+    }
+}
+
+// The program keeps the name it was started by, to name itself by when it
+// tells the player how to go on; without one it is wyrmdelve.
+TEST(CommandLine, TheGameKnowsTheNameItWasStartedBy) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::string program;
+    };
+    const Case cases[] = {
+        {{"./build/wyrmdelve", "--seed", "3", nullptr}, "./build/wyrmdelve"},
+        {{"wyrmdelve", nullptr}, "wyrmdelve"},
+        {{"", nullptr}, "wyrmdelve"},
+        {{nullptr}, "wyrmdelve"},
+    };
+    for (const Case& c : cases) {
+        PlayOptions play;
+        const int argc = static_cast<int>(c.argv.size()) - 1;
+        EXPECT_EQ(answerCommandLine(argc, c.argv.data(), play), std::nullopt) << c.program;
+        EXPECT_EQ(play.program, c.program);
     }
 }
 

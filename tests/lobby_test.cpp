@@ -210,12 +210,48 @@ TEST_F(LobbyTest, AGameStillBeingCaughtUpToBeResumedIsNotOfferedToWatch) {
     const auto played = put("carl", "20261202-100000.rec", "");
     std::filesystem::remove(played);
     const auto resume = resumedGame(resumed.string());
-    const RecordingFile playing(played.string(), false, recordingHeader("test", 5));
+    const RecordingFile playing(played.string(), false, recordingHeader("test", 5),
+                                [] { return false; });
     KeptTerminal terminal;
     const SessionEnd end = login(terminal, "wxl");
     EXPECT_EQ(end.status, 0) << end.problem;
     EXPECT_TRUE(everShows(terminal, "carl, since ")) << "the game being played";
     EXPECT_FALSE(everShows(terminal, "bob, since ")) << "the game being caught up";
+}
+
+// A refusal too long for a row (it names the file and says why) is shown
+// whole, broken between words.
+TEST_F(LobbyTest, ALongRefusalIsShownWholeOnTheRowsUnderTheMenu) {
+    {
+        KeptTerminal terminal;
+        login(terminal, "n Vela\rk1 \rnql");
+    }
+    ASSERT_EQ(games().size(), 1U);
+    const std::string path = games().front().string();
+    std::ofstream(path, std::ios::binary) << recordingHeader("0.1.0", 1) << "key 5 q 0000000g\n";
+    PlayOptions check;
+    check.replayFrom = path;
+    check.verify = true;
+    const std::string refusal = Session(check).verify().line;
+    ASSERT_GT(refusal.size(), static_cast<std::size_t>(kColumns)) << refusal;
+
+    KeptTerminal terminal;
+    login(terminal, "r1l");
+    ASSERT_GE(terminal.frames.size(), 3U);
+    const Frame& menu = terminal.frames[terminal.frames.size() - 1];
+    // The refusal stands on the rows after the menu's legend and a blank row.
+    std::size_t first = 0;
+    while (first < kRows && rowOf(menu, first).find(" (N,C,") != 0) {
+        ++first;
+    }
+    ASSERT_LT(first, kRows) << "the menu's legend is not shown";
+    first += 2;
+    std::string shown;
+    for (std::size_t row = first; row < kRows - 1 && !rowOf(menu, row).empty(); ++row) {
+        shown += (shown.empty() ? "" : " ") + rowOf(menu, row);
+        EXPECT_EQ(menu.cells[row][0].fg, 12) << "row " << row;
+    }
+    EXPECT_EQ(shown, refusal);
 }
 
 TEST_F(LobbyTest, ALobbyThatIsNoFolderIsRefusedInOneLine) {
@@ -282,7 +318,7 @@ TEST_F(LobbyTest, AGameTheSamePlayerPlaysInAnotherSessionIsNamedAndMayBeWatched)
     const auto newest = put("ann", "20261202-100000.rec", recordedGame(3, kPutDownAtNorthSquare));
     put("ann", "20261201-100000.rec", recordedGame(4, kPutDownAtNorthSquare));
     // The other session holds the game's recording.
-    const auto other = RecordingFile::toContinue(newest.string());
+    const auto other = RecordingFile::toContinue(newest.string(), [] { return false; });
     KeptTerminal terminal;
     const SessionEnd end = login(terminal, "cxl");
     EXPECT_EQ(end.status, 0) << end.problem;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "recording/file/file_lock.hpp"
+#include "recording/file/folder.hpp"
 #include "recording/file/recording_file.hpp"
 #include "support/recording_file_fixture.hpp"
 
@@ -49,15 +54,15 @@ TEST_F(RecordingFileTest, AContinuedRecordingIsTheOldOneCutAndGoneOnInOneFile) {
     ASSERT_EQ(chmod(at("kept/game.rec").c_str(), 0640), 0);
     fs::create_symlink("kept/game.rec", folder / "link.rec");
     {
-        const auto recording = RecordingFile::toContinue(at("link.rec"));
+        const auto recording = RecordingFile::toContinue(at("link.rec"), kNotEnding);
         EXPECT_EQ(readAll(recording->oldFile()), kOld);
         EXPECT_EQ(fcntl(recording->oldFile(), F_GETFL) & O_ACCMODE, O_RDONLY);
         // Held while it is read: no other game takes it, by either name.
         for (const std::string& name : {at("link.rec"), at("kept/game.rec")}) {
             EXPECT_TRUE(RecordingFile::isBeingRecorded(name));
-            EXPECT_EQ(refusal([&] { RecordingFile other(name, true, kHeader); }),
+            EXPECT_EQ(refusal([&] { RecordingFile other(name, true, kHeader, kNotEnding); }),
                       "cannot record to " + name + ": another game is recording to it");
-            EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(name); }),
+            EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(name, kNotEnding); }),
                       "cannot record to " + name + ": another game is recording to it");
         }
         EXPECT_EQ(contents(at("kept/game.rec")), kOld);
@@ -79,12 +84,12 @@ TEST_F(RecordingFileTest, AContinuedRecordingIsTheOldOneCutAndGoneOnInOneFile) {
     // leaves the file as it was.
     put(at("game.rec"), kOld);
     {
-        const auto recording = RecordingFile::toContinue(at("game.rec"));
+        const auto recording = RecordingFile::toContinue(at("game.rec"), kNotEnding);
         recording->continueWith("", 11, 23, "");
     }
     EXPECT_EQ(contents(at("game.rec")), "second line\n");
     {
-        const auto recording = RecordingFile::toContinue(at("game.rec"));
+        const auto recording = RecordingFile::toContinue(at("game.rec"), kNotEnding);
         recording->discard();
     }
     EXPECT_EQ(contents(at("game.rec")), "second line\n");
@@ -98,7 +103,7 @@ TEST_F(RecordingFileTest, AContinuedRecordingIsTheOldOneCutAndGoneOnInOneFile) {
 // on in its new file it is not, and its mark does not follow it there.
 TEST_F(RecordingFileTest, AGameIsMarkedAsBeingContinuedOnlyUntilItGoesOn) {
     put(at("game.rec"), kOld);
-    const auto recording = RecordingFile::toContinue(at("game.rec"));
+    const auto recording = RecordingFile::toContinue(at("game.rec"), kNotEnding);
     EXPECT_FALSE(RecordingFile::isBeingContinued(at("game.rec")));
     markContinuing(recording->oldFile());
     EXPECT_TRUE(RecordingFile::isBeingRecorded(at("game.rec")));
@@ -127,7 +132,7 @@ TEST_F(RecordingFileTest, AContinuedRecordingThatCannotBeWrittenLeavesTheOldFile
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const auto recording = RecordingFile::toContinue(path);
+            const auto recording = RecordingFile::toContinue(path, kNotEnding);
             const rlimit limit{.rlim_cur = c.limit, .rlim_max = RLIM_INFINITY};
             setrlimit(RLIMIT_FSIZE, &limit);
             const std::string message =
@@ -145,6 +150,67 @@ TEST_F(RecordingFileTest, AContinuedRecordingThatCannotBeWrittenLeavesTheOldFile
         EXPECT_EQ(contents(path), kOld);
         EXPECT_EQ(leftovers(), std::vector<std::string>{});
     }
+}
+
+// The old game is read (a long game takes a while) with nothing beside its
+// file: a hang-up, a termination or Ctrl-C that ends the program meanwhile,
+// before anything answers it, leaves the folder as it was.
+TEST_F(RecordingFileTest, ASignalWhileTheOldGameIsReadLeavesTheFolderAsItWas) {
+    const std::string path = at("game.rec");
+    put(path, kOld);
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(signal, SIG_DFL);
+            const auto recording = RecordingFile::toContinue(path, kNotEnding);
+            (void)readAll(recording->oldFile());
+            std::raise(signal);
+            _exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(contents(path), kOld);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{}) << "signal " << signal;
+    }
+}
+
+// What a game killed outright (SIGKILL) left beside its file is cleared by
+// the next game resumed there: only the game's own new files that no game
+// holds and that have not changed for a while.
+TEST_F(RecordingFileTest, NewFilesNoGameHoldsAreClearedWhenAGameIsResumed) {
+    const std::string path = at("game.rec");
+    put(path, kOld);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".wyrmdelve-0badcafe", ".wyrmdelve-1badcafe", ".wyrmdelve-2badcafe",
+                             ".wyrmdelve-notmine!", "wyrmdelve-3badcafe"}) {
+        put(at(name), "");
+        fs::last_write_time(at(name), longAgo);
+    }
+    put(at(".wyrmdelve-4badcafe"), "");  // just made: its game locks it next
+    const int held = open(at(".wyrmdelve-1badcafe").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);  // a game still writing it
+    const auto left = [&] {
+        std::vector<std::string> names;
+        for (const std::string& found : leftovers()) {
+            names.push_back(fs::path(found).filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    (void)RecordingFile::toContinue(path, kNotEnding);
+    EXPECT_EQ(left(), (std::vector<std::string>{".wyrmdelve-1badcafe", ".wyrmdelve-4badcafe",
+                                                ".wyrmdelve-notmine!"}));
+    EXPECT_TRUE(fs::exists(at("wyrmdelve-3badcafe")));
+    close(held);
+    // The same clearing, for a folder of games (the lobby's).
+    fs::last_write_time(at(".wyrmdelve-4badcafe"), longAgo);
+    clearLeftovers(folder.string());
+    EXPECT_EQ(left(), std::vector<std::string>{".wyrmdelve-notmine!"});
+    EXPECT_EQ(contents(path), kOld);
 }
 
 TEST_F(RecordingFileTest, OnlyAFileCanBeContinued) {
@@ -171,7 +237,7 @@ TEST_F(RecordingFileTest, OnlyAFileCanBeContinued) {
         std::string expected = "cannot record to " + c.path;
         expected += ": ";
         expected += c.because;
-        EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(c.path); }), expected);
+        EXPECT_EQ(refusal([&] { (void)RecordingFile::toContinue(c.path, kNotEnding); }), expected);
     }
     close(socket);
 }
@@ -187,7 +253,7 @@ TEST_F(RecordingFileTest, ALookTellsWhetherAGameIsRecordingAFile) {
         EXPECT_FALSE(RecordingFile::isBeingRecorded(path)) << path;
     }
     {
-        RecordingFile recording(at("game.rec"), false, kHeader);
+        RecordingFile recording(at("game.rec"), false, kHeader, kNotEnding);
         EXPECT_TRUE(RecordingFile::isBeingRecorded(at("game.rec")));
         EXPECT_TRUE(RecordingFile::isBeingRecorded(at("link.rec")));
         recording.writeLine("key\n");
@@ -208,7 +274,7 @@ TEST_F(RecordingFileTest, ALookTellsWhetherAGameIsRecordingAFile) {
     int refused = 0;
     for (int game = 0; game < 300; ++game) {
         const std::string why = refusal([&] {
-            RecordingFile recording(at("old.rec"), true, kHeader);
+            RecordingFile recording(at("old.rec"), true, kHeader, kNotEnding);
             recording.takePlace();
         });
         refused += why == "(not refused)" ? 0 : 1;
@@ -220,7 +286,7 @@ TEST_F(RecordingFileTest, ALookTellsWhetherAGameIsRecordingAFile) {
     const int reader = open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     {
-        RecordingFile recording(at("pipe"), false, kHeader);
+        RecordingFile recording(at("pipe"), false, kHeader, kNotEnding);
         EXPECT_FALSE(RecordingFile::isBeingRecorded(at("pipe")));
         recording.writeLine("key\n");
     }
@@ -243,15 +309,15 @@ TEST_F(RecordingFileTest, NoProgramStartedByTheGameKeepsItsFile) {
             switch (way) {
                 case Way::Made:
                     path = at("made.rec");
-                    recording = std::make_unique<RecordingFile>(path, false, kHeader);
+                    recording = std::make_unique<RecordingFile>(path, false, kHeader, kNotEnding);
                     break;
                 case Way::Replaced:
                     path = at("old.rec");
-                    recording = std::make_unique<RecordingFile>(path, true, kHeader);
+                    recording = std::make_unique<RecordingFile>(path, true, kHeader, kNotEnding);
                     break;
                 case Way::Continued:
                     path = at("continued.rec");
-                    recording = RecordingFile::toContinue(path);
+                    recording = RecordingFile::toContinue(path, kNotEnding);
                     break;
             }
             // Started while the old file and the new one are both open.

@@ -62,10 +62,10 @@ TEST_F(RecordingFileTest, AForcedRecordingReplacesTheFileALinkNamesAndKeepsTheLi
             fs::create_symlink(c.points, folder / c.link);
         }
         put(at(c.file), "an old recording\n");
-        EXPECT_EQ(refusal([&] { RecordingFile kept(at(c.link), false, kHeader); }),
+        EXPECT_EQ(refusal([&] { RecordingFile kept(at(c.link), false, kHeader, kNotEnding); }),
                   "cannot record to " + at(c.link) + ": the file exists (--force replaces it)");
         {
-            RecordingFile recording(at(c.link), true, kHeader);
+            RecordingFile recording(at(c.link), true, kHeader, kNotEnding);
             EXPECT_EQ(contents(at(c.file)), "an old recording\n") << "replaced before the game";
             recording.takePlace();
             recording.writeLine(kLine);
@@ -93,13 +93,14 @@ TEST_F(RecordingFileTest, AStrangersLinkInASharedFolderIsNotFollowed) {
     put(at("mine.rec"), "the player's own\n");
     fs::create_symlink(at("mine.rec"), folder / "shared/trap.rec");
     ASSERT_EQ(lchown(at("shared/trap.rec").c_str(), 12345, 12345), 0);
-    EXPECT_EQ(refusal([&] { RecordingFile recording(at("shared/trap.rec"), true, kHeader); }),
-              "cannot record to " + at("shared/trap.rec") + ": " + std::strerror(EACCES));
+    EXPECT_EQ(
+        refusal([&] { RecordingFile recording(at("shared/trap.rec"), true, kHeader, kNotEnding); }),
+        "cannot record to " + at("shared/trap.rec") + ": " + std::strerror(EACCES));
     EXPECT_EQ(contents(at("mine.rec")), "the player's own\n");
     // The player's own link there is followed.
     fs::create_symlink(at("mine.rec"), folder / "shared/own.rec");
     {
-        RecordingFile recording(at("shared/own.rec"), true, kHeader);
+        RecordingFile recording(at("shared/own.rec"), true, kHeader, kNotEnding);
         recording.takePlace();
     }
     EXPECT_EQ(contents(at("mine.rec")), kHeader);
@@ -155,7 +156,7 @@ TEST_F(RecordingFileTest, WhatIsNotAFileIsRefusedForWhatItIsAndLeftAlone) {
         for (const bool force : {false, true}) {
             SCOPED_TRACE(c.path + (force ? " forced" : ""));
             const std::string message =
-                refusal([&] { RecordingFile recording(c.path, force, kHeader); });
+                refusal([&] { RecordingFile recording(c.path, force, kHeader, kNotEnding); });
             EXPECT_EQ(message, "cannot record to " + c.path + ": " + c.because);
         }
     }
@@ -181,7 +182,7 @@ TEST_F(RecordingFileTest, APipeThatAProgramReadsIsRecordedToForcedOrNot) {
             const int reader = open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             ASSERT_GE(reader, 0);
             {
-                RecordingFile recording(path, force, kHeader);
+                RecordingFile recording(path, force, kHeader, kNotEnding);
                 recording.takePlace();
                 recording.writeLine(kLine);
             }
@@ -190,6 +191,39 @@ TEST_F(RecordingFileTest, APipeThatAProgramReadsIsRecordedToForcedOrNot) {
         }
     }
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+}
+
+// Once the program has been asked to end, a pipe whose reader stalled holds
+// the recording up for a moment only, and one whose reader went away is no
+// failure: the line is left out, and every whole line before it stays.
+TEST_F(RecordingFileTest, OnceTheProgramIsAskedToEndAPipeNoLongerHoldsItUp) {
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+    for (const bool readerGone : {false, true}) {
+        SCOPED_TRACE(readerGone ? "the reader went away" : "the reader stalled");
+        int reader = open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        bool ending = false;
+        RecordingFile recording(at("pipe"), false, kHeader, [&] { return ending; });
+        recording.writeLine(kLine);
+        // Another writer fills the pipe up.
+        const int filler = open(at("pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(filler, 0);
+        std::string filled;
+        while (write(filler, kLine.data(), kLine.size()) == static_cast<ssize_t>(kLine.size())) {
+            filled += kLine;
+        }
+        close(filler);
+        if (readerGone) {
+            close(reader);
+            reader = -1;
+        }
+        ending = true;
+        EXPECT_EQ(refusal([&] { recording.writeLine("key 0 q 00000000\n"); }), "(not refused)");
+        if (!readerGone) {
+            EXPECT_EQ(drained(reader), kHeader + kLine + filled);
+            close(reader);
+        }
+    }
 }
 
 // While a game records a file, another game is refused it, forced or not,
@@ -215,14 +249,15 @@ TEST_F(RecordingFileTest, AFileAnotherGameIsRecordingIsRefused) {
                 reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
                 break;
         }
-        RecordingFile first(path, holder != Holder::New, kHeader);
+        RecordingFile first(path, holder != Holder::New, kHeader, kNotEnding);
         if (holder == Holder::Replaced) {
             first.takePlace();
         }
         for (const std::string& name : {path, at("link.rec")}) {
             for (const bool force : {false, true}) {
-                EXPECT_EQ(refusal([&] { RecordingFile second(name, force, kHeader + "x"); }),
-                          "cannot record to " + name + ": another game is recording to it");
+                EXPECT_EQ(
+                    refusal([&] { RecordingFile second(name, force, kHeader + "x", kNotEnding); }),
+                    "cannot record to " + name + ": another game is recording to it");
             }
         }
         first.takePlace();
@@ -245,7 +280,7 @@ TEST_F(RecordingFileTest, AGameThatDiedNoLongerHoldsItsFile) {
     ASSERT_GE(game, 0);
     if (game == 0) {
         try {
-            RecordingFile recording(path, false, kHeader);
+            RecordingFile recording(path, false, kHeader, kNotEnding);
             (void)!write(ready[1], "r", 1);
             pause();
         } catch (...) {
@@ -254,13 +289,13 @@ TEST_F(RecordingFileTest, AGameThatDiedNoLongerHoldsItsFile) {
     }
     char signal = 0;
     ASSERT_EQ(read(ready[0], &signal, 1), 1);
-    EXPECT_EQ(refusal([&] { RecordingFile second(path, true, kHeader); }),
+    EXPECT_EQ(refusal([&] { RecordingFile second(path, true, kHeader, kNotEnding); }),
               "cannot record to " + path + ": another game is recording to it");
     kill(game, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(game, &status, 0), game);
     {
-        RecordingFile second(path, true, kHeader + "x");
+        RecordingFile second(path, true, kHeader + "x", kNotEnding);
         second.takePlace();
     }
     EXPECT_EQ(contents(path), kHeader + "x");
@@ -274,16 +309,16 @@ TEST_F(RecordingFileTest, ANameAsLongAsCanBeMadeIsReplacedToo) {
     for (const std::size_t length : {250U, 251U, 255U}) {
         SCOPED_TRACE(length);
         const std::string path = at(std::string(length - 4, 'n') + ".rec");
-        { RecordingFile made(path, false, kHeader); }
+        { RecordingFile made(path, false, kHeader, kNotEnding); }
         {
-            RecordingFile replaced(path, true, kHeader + "x");
+            RecordingFile replaced(path, true, kHeader + "x", kNotEnding);
             replaced.takePlace();
         }
         EXPECT_EQ(contents(path), kHeader + "x");
         EXPECT_EQ(leftovers(), std::vector<std::string>{});
     }
     const std::string tooLong = at(std::string(256 - 4, 'n') + ".rec");
-    EXPECT_EQ(refusal([&] { RecordingFile made(tooLong, true, kHeader); }),
+    EXPECT_EQ(refusal([&] { RecordingFile made(tooLong, true, kHeader, kNotEnding); }),
               "cannot record to " + tooLong + ": " + std::strerror(ENAMETOOLONG));
 }
 
@@ -301,7 +336,7 @@ TEST_F(RecordingFileTest, AFullDiskAtTheStartLeavesTheFolderAsItWas) {
             const rlimit limit{.rlim_cur = 4, .rlim_max = RLIM_INFINITY};
             setrlimit(RLIMIT_FSIZE, &limit);
             const std::string message =
-                refusal([&] { RecordingFile recording(path, true, kHeader); });
+                refusal([&] { RecordingFile recording(path, true, kHeader, kNotEnding); });
             _exit(message == "cannot record to " + path + ": " + std::strerror(EFBIG) ? 0 : 2);
         }
         int status = 0;

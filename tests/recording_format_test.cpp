@@ -87,6 +87,54 @@ TEST(RecordingFormat, ARecordingReadAByteAtATimeReadsTheSame) {
     EXPECT_EQ(reader.endOffset(), text.size() - endLine(9).size());
 }
 
+// However long a game was played, its recording reads: nothing in the file
+// but its lines limits it, and it is read a little at a time. Here a game of
+// the longest key lines, past 64 MiB (where a limit once stood), made as it
+// is read.
+TEST(RecordingFormat, ARecordingOfAnyLengthReadsToItsEnd) {
+    class Endless : public ByteSource {
+      public:
+        Endless(std::string line, std::uint64_t bytes) : line_(std::move(line)), left_(bytes) {}
+        std::size_t readSome(char* into, std::size_t room) override {
+            std::size_t given = 0;
+            if (!headerGiven_) {
+                headerGiven_ = true;
+                given = kHeader.copy(into, room);
+            }
+            while (left_ > 0 && room - given >= line_.size()) {
+                given += line_.copy(into + given, line_.size());
+                left_ -= std::min<std::uint64_t>(left_, line_.size());
+            }
+            if (given == 0 && !endGiven_) {
+                endGiven_ = true;
+                given = endLine(9).copy(into, room);
+            }
+            return given;
+        }
+
+      private:
+        std::string line_;
+        std::uint64_t left_;
+        bool headerGiven_ = false;
+        bool endGiven_ = false;
+    };
+    const std::string line = eventLine({.kind = RecordedKind::Key,
+                                        .millis = kLongestGap,
+                                        .key = std::string(32, 'z'),
+                                        .screen = 1});
+    constexpr std::uint64_t kBytes = (64U << 20U) + (1U << 20U);
+    const std::uint64_t lines = (kBytes + line.size() - 1) / line.size();
+    Endless source(line, kBytes);
+    RecordingReader reader(source);
+    std::uint64_t events = 0;
+    while (reader.next()) {
+        ++events;
+    }
+    EXPECT_EQ(events, lines);
+    EXPECT_EQ(reader.finalScreen(), 9U);
+    EXPECT_EQ(reader.endOffset(), kHeader.size() + lines * line.size());
+}
+
 TEST(RecordingFormat, ARecordingCutShortHasNoFinalScreen) {
     const Recording recording = parseRecording(kHeader + "key 5 q 00000001\n");
     EXPECT_EQ(recording.events.size(), 1U);

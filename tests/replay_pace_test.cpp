@@ -3,6 +3,8 @@
 // the end of the replay and the state row, all without waiting for real.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +169,62 @@ TEST(ReplayPace, CtrlCOrQDuringTheTitlesAnimationEndsInTheFarewell) {
         }
         EXPECT_NE(row.find("Thank You for playing"), std::string::npos) << row;
     }
+}
+
+// A Ctrl-C that came during the title's animation is replayed on the very
+// frame it came on, not on the animation's first: the watcher sees the
+// picture grow as far as the player saw it, then the farewell.
+TEST(ReplayPace, ACtrlCDuringTheTitlesAnimationIsReplayedOnItsOwnFrame) {
+    // The player's terminal, which takes Ctrl-C at its tenth pause.
+    class StoppedTitle : public ScriptedTerminal {
+      public:
+        void present(const Frame& frame) override {
+            ScriptedTerminal::present(frame);
+            frames.push_back(frame);
+        }
+        void pause(std::chrono::milliseconds duration) override {
+            if (++pauses_ == 10) {
+                throw Interrupted{};
+            }
+            ScriptedTerminal::pause(duration);
+        }
+        std::vector<Frame> frames;
+
+      private:
+        int pauses_ = 0;
+    };
+    class TextSink : public RecordingSink {
+      public:
+        void writeLine(std::string_view line) override { text += line; }
+        std::string text;
+    };
+    StoppedTitle player;
+    TextSink sink;
+    sink.writeLine(recordingHeader("0.1.0", 5));
+    RecordingTerminal recorder(player, sink);
+    Dice dice(DiceSeed{5});
+    const GameOutcome played = playGame(recorder, dice);
+    recorder.finish(played.finalScreen);
+    ASSERT_NE(sink.text.find("\ninterrupt "), std::string::npos) << sink.text;
+    ASSERT_GE(player.frames.size(), 3U);
+    // The frame the Ctrl-C came on is the one before the farewell.
+    const Frame& stoppedOn = player.frames[player.frames.size() - 2];
+
+    const Watched watched = watch(sink.text, {});
+    const auto farewell =
+        std::find_if(watched.shown.begin(), watched.shown.end(), [](const auto& s) {
+            std::string row;
+            for (const Cell& cell : s.frame.cells[1]) {
+                row += static_cast<char>(cell.ch);
+            }
+            return row.find("Thank You for playing") != std::string::npos;
+        });
+    ASSERT_NE(farewell, watched.shown.begin());
+    ASSERT_NE(farewell, watched.shown.end());
+    Frame before = std::prev(farewell)->frame;
+    before.cells[kRows - 1] = stoppedOn.cells[kRows - 1];  // the replay's state row aside
+    EXPECT_EQ(frameChecksum(before), frameChecksum(stoppedOn));
+    EXPECT_EQ(watched.outcome.over, GameOver::Quit);
 }
 
 TEST(ReplayPace, AResumedGameIsMarkedAndItsBreakIsNoWait) {

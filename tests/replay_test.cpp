@@ -39,6 +39,9 @@ const std::string kKeys = " Vela\rk1 \rnnn\rsswwli q";
 // The watcher's keys that take a replay up to instant speed.
 const std::string kInstant = "++++++";
 
+// A recording file's question whether the program is on its way out.
+const EndingAsked kNotEnding = [] { return false; };
+
 // Plays a game with seeded dice on the terminal until it ends or the keys
 // run out; the final screen.
 Frame playOut(Terminal& terminal, std::uint64_t seed) {
@@ -210,6 +213,20 @@ TEST_F(ReplayTest, AFaultyLineIsTheCheckVerdictWhereverItStands) {
         expectVerdict(verify(text.substr(0, at) + faulty + text.substr(at)), 1,
                       "game.rec: " + line + " has no screen checksum");
     }
+}
+
+// A file is judged by its lines, whatever its size: past 64 MiB (a hole
+// here, which costs the disk nothing) it is read up to its first fault.
+TEST_F(ReplayTest, AFileOfAnySizeIsReadToItsFirstFault) {
+    const std::string text = recorded(7, kKeys);
+    const std::string path = file("game.rec", text.substr(0, text.rfind("end ")));
+    fs::resize_file(path, (std::uintmax_t{64} << 20U) + 1);
+    PlayOptions options;
+    options.replayFrom = path;
+    options.verify = true;
+    Session session(options);
+    expectVerdict(session.verify(), 1,
+                  "game.rec: line 26 holds characters no recording has: \\x00 at column 1");
 }
 
 TEST_F(ReplayTest, AnotherVersionsRecordingIsReplayedAndNamedWhenItParts) {
@@ -421,7 +438,7 @@ TEST_F(ReplayTest, ARecordingThatFillsUpKeepsEveryWholeLine) {
                            .rlim_max = RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            RecordingFile recording(path, false, header);
+            RecordingFile recording(path, false, header, kNotEnding);
             for (int i = 0; i < 10; ++i) {
                 recording.writeLine(line);
             }
@@ -445,7 +462,7 @@ TEST_F(ReplayTest, APipeWhoseReaderWentAwayIsAProblemNotADeath) {
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    RecordingFile recording(path, true, recordingHeader("0.1.0", 1));
+    RecordingFile recording(path, true, recordingHeader("0.1.0", 1), kNotEnding);
     close(reader);
     try {
         recording.writeLine("key 0 n 00000000\n");

@@ -3,7 +3,12 @@
 // likes; the file stays one game that checks out whole, and a game that is
 // over, or a recording that no longer plays as recorded, is refused.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,6 +100,50 @@ TEST_F(ResumeTest, TheGameGoesOnWhereThePlayerLeftIt) {
         EXPECT_EQ(frameChecksum(again.frames.front()), frameChecksum(left)) << c.place;
         EXPECT_EQ(verify(path).status, 0) << c.place << ": " << verify(path).line;
     }
+}
+
+// A recording that simply stops (a crash: neither a quit, nor a cut, nor an
+// end line) is gone on with after its last key, which stays in the file.
+TEST_F(ResumeTest, ARecordingThatSimplyStopsGoesOnAfterItsLastKey) {
+    const std::string path = at("game.rec");
+    const Played first = play(recordTo(path), kMakeHero + "q");
+    std::string text = contents(path);
+    // The Q and the end line gone, as if the game had died before them.
+    text.erase(text.rfind("\nkey ") + 1);
+    put(path, text);
+    const Frame left = first.frames.at(first.frames.size() - 2);
+
+    const Played again = play(resume(path), "q");
+    ASSERT_FALSE(again.frames.empty()) << again.end.problem;
+    EXPECT_EQ(frameChecksum(again.frames.front()), frameChecksum(left));
+    EXPECT_TRUE(contents(path).find(text.substr(text.find("\nkey "))) != std::string::npos)
+        << "every key kept";
+    const Verdict whole = verify(path);
+    EXPECT_EQ(whole.status, 0) << whole.line;
+    const std::size_t keys =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) - 3;
+    EXPECT_NE(whole.line.find(std::to_string(keys + 1) + " keys replayed"), std::string::npos)
+        << whole.line;
+}
+
+// A terminal lost in the middle of a game is written down as a cut, the
+// game's last event: the resume drops it and goes on from the screen before.
+TEST_F(ResumeTest, ALostTerminalIsWrittenAsACutThatTheResumeDrops) {
+    const std::string path = at("game.rec");
+    const Played first = play(recordTo(path), kMakeHero + "nn");
+    EXPECT_EQ(first.end.status, 1);
+    const std::string text = contents(path);
+    const std::size_t end = text.rfind("\nend ");
+    ASSERT_NE(end, std::string::npos) << text;
+    const std::size_t last = text.rfind('\n', end - 1) + 1;
+    EXPECT_TRUE(text.substr(last).starts_with("cut ")) << text.substr(last);
+
+    const Played again = play(resume(path), "q");
+    ASSERT_FALSE(again.frames.empty()) << again.end.problem;
+    EXPECT_EQ(frameChecksum(again.frames.front()), frameChecksum(first.frames.back()));
+    const std::string continued = contents(path);
+    EXPECT_EQ(continued.find("\ncut "), std::string::npos) << "the cut was dropped";
+    EXPECT_EQ(verify(path).status, 0) << verify(path).line;
 }
 
 // Twenty times put down and picked up again, the game is the one played
@@ -189,6 +238,59 @@ TEST_F(ResumeTest, AResumeThatPartsFromItsRecordingSaysWhichVersionMadeIt) {
     EXPECT_NE(end.problem.find(path + ": the replay diverged: "), std::string::npos) << end.problem;
     EXPECT_NE(end.problem.find(" (recorded by wyrmdelve 0.0.1, this is "), std::string::npos)
         << end.problem;
+}
+
+// The line after a game put down names the program as the player started
+// it, quoted for the shell where it must be, so that it can be typed again.
+TEST_F(ResumeTest, TheLineOnHowToGoOnNamesTheProgramAsItWasStarted) {
+    const std::string path = at("game.rec");
+    struct Case {
+        std::string program;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"wyrmdelve", "wyrmdelve"},
+        {"./build/wyrmdelve", "./build/wyrmdelve"},
+        {"/opt/my games/wyrmdelve", "'/opt/my games/wyrmdelve'"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path);
+        const std::string line = "to go on with this game: " + c.named + " --resume " + path;
+        PlayOptions recorded = recordTo(path);
+        recorded.program = c.program;
+        EXPECT_EQ(play(recorded, kMakeHero + "q").end.notice, line);
+        PlayOptions resumed = resume(path);
+        resumed.program = c.program;
+        EXPECT_EQ(play(resumed, "q").end.notice, line);
+    }
+}
+
+// A resume that cannot write its file (a full disk; here the file size
+// limit, in a child of its own) says that it cannot resume it, and leaves it.
+TEST_F(ResumeTest, AResumeThatCannotWriteItsFileSaysSo) {
+    const std::string path = at("game.rec");
+    play(recordTo(path), kMakeHero + "q");
+    const std::string kept = contents(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Session session(resume(path));
+        const rlimit limit{.rlim_cur = 16, .rlim_max = RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WatchedTerminal player;
+        player.type("q");
+        const SessionEnd end = session.play(player);
+        _exit(end.status == 1 &&
+                      end.problem == "cannot resume " + path + ": " + std::strerror(EFBIG)
+                  ? 0
+                  : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(path), kept);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(ResumeTest, AFileAGameIsRecordingIsRefusedToASecondGame) {

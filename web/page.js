@@ -217,15 +217,11 @@
   // refused (a private window) or full, the page says so in one line and the
   // game plays on unkept; nothing throws.
   const KEPT_ITEM = 'wyrmdelve.recording';
-  // What the game's start offer answers, and the texts it asks for by number.
+  // What the game's start offer answers, and when it is asked.
   const CHOSE_NEW_GAME = 0;
   const CHOSE_CONTINUE = 1;
   const CHOSE_WATCH = 2;
-  const KEPT_TEXT = 0;
-  const WATCHED_TEXT = 1;
   const MOMENT_LOADED = 0;
-  // Larger than any recording the game reads (kLargestRecording).
-  const LARGEST_RECORDING = 64 * 1024 * 1024;
 
   function createKeeper(say) {
     let text = null;  // the recording as the game wrote it, or as stored, read once
@@ -293,7 +289,8 @@
     const keeper = createKeeper(say);
     let decide = null;  // ends the offer on show with the player's choice
     let toWatch = null;  // a recording opened from the disk, until the game takes it
-    let watched = '';
+    let watched = null;  // the one the game reads, a part at a time
+    let readProblem = '';
     let finalScreen = null;
     let gamesEnded = 0;
 
@@ -333,16 +330,15 @@
       picker.value = '';
       game.canvas.focus();
       if (!file) return;
-      if (file.size > LARGEST_RECORDING) {
-        say(`${file.name} is too large to be a recording.`);
-        return;
-      }
+      // Read as the game replays it, however large; whether it can be read
+      // at all is known now.
       try {
-        toWatch = await file.text();
+        await file.slice(0, 1).arrayBuffer();
       } catch (error) {
         say(`${file.name} cannot be read: ${error.message}`);
         return;
       }
+      toWatch = file;
       // The offer on show takes it at once; a game or a replay that is
       // running is closed first, and the game then asks for what is next.
       if (decide) decide(takeRecording());
@@ -352,7 +348,18 @@
     return {
       say,
       keep: (anew, part) => keeper.keep(anew, part),
-      text: (which) => (which === KEPT_TEXT ? keeper.text() : watched),
+      text: () => keeper.text(),
+      // Up to `room` bytes of the watched recording from `offset` on, or
+      // null (and the reason, readProblem) when it can no longer be read.
+      async readWatched(offset, room) {
+        try {
+          return new Uint8Array(await watched.slice(offset, offset + room).arrayBuffer());
+        } catch (error) {
+          readProblem = error.message;
+          return null;
+        }
+      },
+      readProblem: () => readProblem,
       gameEnded(checksum) {
         finalScreen = checksum;
         ++gamesEnded;

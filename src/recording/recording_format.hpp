@@ -33,7 +33,9 @@ namespace wyrm {
 inline constexpr int kRecordingFormat = 2;
 inline constexpr int kOldestRecordingFormat = 1;
 inline constexpr std::string_view kRecordingMagic = "wyrmdelve-recording";
-// Bounds that keep a broken or hostile file from costing memory or time.
+// A recording read as a stream (every file the game reads, in the terminal
+// or the web page) may be of any length; the one the web page keeps whole
+// in the browser's storage, which holds a few megabytes, is bounded.
 inline constexpr std::size_t kLargestRecording = 64U << 20U;  // bytes
 inline constexpr std::uint32_t kLongestGap = 86'400'000;      // a day, in milliseconds
 
@@ -64,7 +66,7 @@ class BadRecording : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws BadRecording for a file of more bytes than any recording holds.
+// Throws BadRecording for a recording too large to be held in memory.
 void requireRecordingSize(std::uint64_t bytes);
 
 // Reads a whole recording into memory (tests and tools; games are replayed

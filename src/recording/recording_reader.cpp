@@ -141,7 +141,6 @@ std::optional<std::string_view> RecordingReader::nextLine() {
             const std::size_t length = line.size() + 1;
             consumed_ += length;
             begin_ += length;
-            requireRecordingSize(consumed_);
             return line;
         }
         // Keep the partial line at the front and read more behind it.

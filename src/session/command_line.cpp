@@ -304,6 +304,9 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, PlayOpti
     switch (outcome.action) {
         case CommandLineAction::Play:
             play = outcome.play;
+            if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') {
+                play.program = argv[0];
+            }
             return std::nullopt;
         case CommandLineAction::PrintAndExit:
             break;

@@ -34,6 +34,9 @@ struct PlayOptions {
     bool hall = false;                        // --hall [DIR]: the hall of heroes, as plain text
     bool reindex = false;                     // --reindex [DIR]: the index made again
     std::optional<std::string> hallOf{};  // DIR of --hall or --reindex: a lobby's, not one's own
+    // The program as it was started (its argv[0]), as the line that tells how
+    // to go on with a game names it: the player may have started it by a path.
+    std::string program = "wyrmdelve";
 };
 
 struct CommandLineOutcome {

@@ -1,4 +1,5 @@
 // A game played on the terminal, recorded to a file when the options say.
+#include "platform/ending_notice.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"
 #include "session/kept_row.hpp"
@@ -13,7 +14,7 @@ namespace {
 class LiveGame : public SessionMode {
   public:
     LiveGame(const PlayOptions& options, std::shared_ptr<KeptRow> kept)
-        : seed_(options.seed), kept_(std::move(kept)) {
+        : seed_(options.seed), program_(options.program), kept_(std::move(kept)) {
         if (!options.recordTo) {
             return;
         }
@@ -27,7 +28,7 @@ class LiveGame : public SessionMode {
         }
         try {
             file_ = std::make_unique<RecordingFile>(path_, options.force,
-                                                    recordingHeader(kVersion, *seed_));
+                                                    recordingHeader(kVersion, *seed_), endingAsked);
         } catch (const RecordingUnwritable& problem) {
             throw SessionProblem(problem.what());
         }
@@ -52,7 +53,7 @@ class LiveGame : public SessionMode {
                 kept_->left(outcome);
             }
             SessionEnd end = endOf(outcome);
-            end.notice = howToGoOn(outcome, path_);
+            end.notice = howToGoOn(outcome, program_, path_);
             return end;
         } catch (const RecordingUnwritable& problem) {
             if (kept_) {
@@ -70,6 +71,7 @@ class LiveGame : public SessionMode {
 
   private:
     std::optional<std::uint64_t> seed_;
+    std::string program_;
     std::string path_;
     std::unique_ptr<RecordingFile> file_;
     std::shared_ptr<KeptRow> kept_;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/command_key.hpp"
@@ -54,6 +55,29 @@ Choice choiceOf(const std::string& key) {
         default:
             return Choice::None;
     }
+}
+
+// A notice as rows of the screen, broken between words where it is longer
+// than a row (a refusal names a file and says why): the rows left under the
+// menu, above the last.
+constexpr std::size_t kNoticeRows = 7;
+
+std::vector<std::string> noticeRows(std::string_view notice) {
+    constexpr auto kWidth = static_cast<std::size_t>(kColumns - 1);
+    std::vector<std::string> rows;
+    while (!notice.empty() && rows.size() < kNoticeRows) {
+        std::size_t cut = notice.size();
+        if (cut > kWidth) {
+            const std::size_t space = notice.rfind(' ', kWidth);
+            cut = space != std::string_view::npos && space > 0 ? space : kWidth;
+        }
+        rows.emplace_back(notice.substr(0, cut));
+        notice.remove_prefix(cut);
+        if (!notice.empty() && notice.front() == ' ') {
+            notice.remove_prefix(1);
+        }
+    }
+    return rows;
 }
 
 SessionEnd ended(int status) {
@@ -341,7 +365,9 @@ class Lobby : public SessionMode {
         if (!notice_.empty()) {
             console.setColor(kNoticeColor);
             console.printLine();
-            console.printLine(notice_.substr(0, static_cast<std::size_t>(kColumns - 1)));
+            for (const std::string& row : noticeRows(notice_)) {
+                console.printLine(row);
+            }
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include "session/kept_row.hpp"
 #include "session/session_modes.hpp"
+#include "session/session_support.hpp"
 #include "session/state_folder.hpp"
 #include "session/unfinished_game.hpp"
 #include "store/game_files.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 class OwnGame : public SessionMode {
   public:
-    explicit OwnGame(const PlayOptions& options) {
+    explicit OwnGame(const PlayOptions& options) : program_(options.program) {
         try {
             const auto folder = stateFolder();
             if (!folder) {
@@ -25,7 +26,7 @@ class OwnGame : public SessionMode {
             store_ = GameStore::open(*folder, StoreLayout::Own);
             store_->catchUp("");
             if (!options.keepNew) {
-                UnfinishedGame unfinished = newestUnfinished(store_, "", false);
+                UnfinishedGame unfinished = newestUnfinished(store_, "", false, program_);
                 mode_ = std::move(unfinished.mode);
                 kept_ = std::move(unfinished.kept);
             }
@@ -45,7 +46,7 @@ class OwnGame : public SessionMode {
     SessionEnd play(Terminal& terminal) override {
         SessionEnd end = mode_->play(terminal);
         if (!end.notice.empty() && keptNewest()) {
-            end.notice = "to go on with this game: wyrmdelve --keep";
+            end.notice = "to go on with this game: " + shellWord(program_) + " --keep";
         }
         if (end.problem.empty()) {
             end.problem = unkept_;
@@ -79,6 +80,7 @@ class OwnGame : public SessionMode {
         }
     }
 
+    std::string program_;
     std::shared_ptr<GameStore> store_;
     std::shared_ptr<KeptRow> kept_;
     std::unique_ptr<SessionMode> mode_;

@@ -1,6 +1,7 @@
 // A game put down, caught up from its recording and played on (--resume),
 // as play/resumed_play.hpp tells: here the recording is a file, continued in
 // one step (as --force replaces a file) when the player takes over.
+#include "platform/ending_notice.hpp"
 #include "play/resumed_play.hpp"
 #include "recording/file/file_lock.hpp"
 #include "recording/file/recording_file.hpp"
@@ -25,13 +26,13 @@ SessionProblem cannotResume(const std::string& path, const RecordingUnwritable& 
 
 class ResumedGame : public SessionMode {
   public:
-    ResumedGame(const std::string& path, std::shared_ptr<KeptRow> kept)
-        : path_(path), kept_(std::move(kept)) {
+    ResumedGame(const std::string& path, std::shared_ptr<KeptRow> kept, const std::string& program)
+        : path_(path), program_(program), kept_(std::move(kept)) {
         if (kept_) {
             kept_->takeLease();
         }
         try {
-            file_ = RecordingFile::toContinue(path);
+            file_ = RecordingFile::toContinue(path, endingAsked);
         } catch (const RecordingUnwritable& problem) {
             throw cannotResume(path, problem);
         }
@@ -76,13 +77,13 @@ class ResumedGame : public SessionMode {
                 kept_->left(*outcome);
             }
             SessionEnd end = endOf(*outcome);
-            end.notice = howToGoOn(*outcome, path_);
+            end.notice = howToGoOn(*outcome, program_, path_);
             return end;
         } catch (const RecordingUnwritable& problem) {
             if (kept_) {
                 kept_->cut();
             }
-            return SessionEnd::failed(problem.what());
+            return SessionEnd::failed(cannotResume(path_, problem).what());
         } catch (const BadRecording& problem) {
             // Its header, read once already: only a file changed meanwhile.
             return SessionEnd::failed(faultIn(path_, problem));
@@ -91,6 +92,7 @@ class ResumedGame : public SessionMode {
 
   private:
     std::string path_;
+    std::string program_;
     std::unique_ptr<RecordingFile> file_;
     std::unique_ptr<FileSource> source_;
     ResumePoint point_;
@@ -99,8 +101,9 @@ class ResumedGame : public SessionMode {
 
 }  // namespace
 
-std::unique_ptr<SessionMode> resumedGame(const std::string& path, std::shared_ptr<KeptRow> kept) {
-    return std::make_unique<ResumedGame>(path, std::move(kept));
+std::unique_ptr<SessionMode> resumedGame(const std::string& path, std::shared_ptr<KeptRow> kept,
+                                         const std::string& program) {
+    return std::make_unique<ResumedGame>(path, std::move(kept), program);
 }
 
 }  // namespace wyrm

@@ -38,7 +38,8 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
         case SessionKind::Verify:
             return verifiedReplay(*options.replayFrom);
         case SessionKind::Resume:
-            return resumedGame(*options.resumeFrom, ownKeptRow(*options.resumeFrom));
+            return resumedGame(*options.resumeFrom, ownKeptRow(*options.resumeFrom),
+                               options.program);
         case SessionKind::Lobby:
             return lobby(*options.lobbyDir, options.player.value_or(""));
         case SessionKind::Keep:

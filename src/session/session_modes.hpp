@@ -27,9 +27,11 @@ class KeptRow;
 [[nodiscard]] std::unique_ptr<SessionMode> lobby(const std::string& dir, const std::string& player);
 // A recording checked without a terminal, at full speed (--replay --verify).
 [[nodiscard]] std::unique_ptr<SessionMode> verifiedReplay(const std::string& path);
-// A game put down, caught up from its recording and played on (--resume).
+// A game put down, caught up from its recording and played on (--resume);
+// the program as it was started names itself in the line on how to go on.
 [[nodiscard]] std::unique_ptr<SessionMode> resumedGame(const std::string& path,
-                                                       std::shared_ptr<KeptRow> kept = nullptr);
+                                                       std::shared_ptr<KeptRow> kept = nullptr,
+                                                       const std::string& program = "wyrmdelve");
 // The player's own game, kept in the state folder (--keep [--new]): the
 // newest unfinished one gone on with, or a new one. A folder that cannot
 // keep it leaves the game unkept, with one line to say so.

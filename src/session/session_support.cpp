@@ -25,13 +25,14 @@ SessionEnd endOf(const GameOutcome& outcome) {
     return end;
 }
 
-std::string howToGoOn(const GameOutcome& outcome, const std::string& path) {
+std::string howToGoOn(const GameOutcome& outcome, const std::string& program,
+                      const std::string& path) {
     const bool putDown = outcome.over == GameOver::Quit || outcome.status == 128 + SIGHUP ||
                          outcome.status == 128 + SIGTERM;
     if (!putDown) {
         return {};
     }
-    return "to go on with this game: wyrmdelve --resume " + shellWord(path);
+    return "to go on with this game: " + shellWord(program) + " --resume " + shellWord(path);
 }
 
 std::string shellWord(const std::string& text) {

@@ -18,8 +18,10 @@ namespace wyrm {
 [[nodiscard]] SessionEnd endOf(const GameOutcome& outcome);
 
 // The line that tells a player how to go on with a game recorded to the
-// file, when the way it ended leaves it to be continued; empty otherwise.
-[[nodiscard]] std::string howToGoOn(const GameOutcome& outcome, const std::string& path);
+// file, when the way it ended leaves it to be continued, with the program
+// named as it was started; empty otherwise.
+[[nodiscard]] std::string howToGoOn(const GameOutcome& outcome, const std::string& program,
+                                    const std::string& path);
 
 // A file name as a shell reads it back: quoted where it needs quoting, any
 // byte that is not printable ASCII written as \xHH inside $'...'.

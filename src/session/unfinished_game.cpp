@@ -6,7 +6,7 @@
 namespace wyrm {
 
 UnfinishedGame newestUnfinished(const std::shared_ptr<GameStore>& store, const std::string& player,
-                                bool stopAtPlayed) {
+                                bool stopAtPlayed, const std::string& program) {
     UnfinishedGame found;
     GameIndex& index = store->index();
     // One row at a time: the list changes as refused games are put right.
@@ -19,7 +19,7 @@ UnfinishedGame newestUnfinished(const std::shared_ptr<GameStore>& store, const s
         if (!index.beingPlayed(game.file)) {
             auto kept = std::make_shared<KeptRow>(store, game);
             try {
-                found.mode = resumedGame(kept->path(), kept);
+                found.mode = resumedGame(kept->path(), kept, program);
                 found.kept = std::move(kept);
                 return found;
             } catch (const SessionProblem&) {

@@ -23,8 +23,10 @@ struct UnfinishedGame {
 };
 
 // With `stopAtPlayed`, a game that another session plays ends the search
-// (the lobby offers to watch it); without, it is passed over.
+// (the lobby offers to watch it); without, it is passed over. The program
+// as it was started names itself in the line on how to go on.
 [[nodiscard]] UnfinishedGame newestUnfinished(const std::shared_ptr<GameStore>& store,
-                                              const std::string& player, bool stopAtPlayed);
+                                              const std::string& player, bool stopAtPlayed,
+                                              const std::string& program = "wyrmdelve");
 
 }  // namespace wyrm

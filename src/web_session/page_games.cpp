@@ -21,6 +21,24 @@ namespace {
 // The page's name for a recording opened from the disk.
 constexpr std::string_view kWatchedName = "the recording";
 
+// The recording opened from the disk, read from its first byte a part at a
+// time, so that a recording of any size is watched in the page's memory.
+class WatchedFile : public ByteSource {
+  public:
+    std::size_t readSome(char* into, std::size_t room) override {
+        std::string problem;
+        const auto n = web_page::readRecordingToWatch(at_, into, room, problem);
+        if (!n) {
+            throw UnreadableRecording("cannot read " + std::string(kWatchedName) + ": " + problem);
+        }
+        at_ += *n;
+        return *n;
+    }
+
+  private:
+    std::uint64_t at_ = 0;
+};
+
 // A new game, kept as it is played.
 void playNewGame(WebTerminal& terminal) {
     const std::uint64_t seed = freshSeed();
@@ -66,17 +84,14 @@ void continueKeptGame(WebTerminal& terminal, const KeptGame& kept) {
 // space pauses, + and - change the speed, Q stops. A faulty line is refused
 // before the game starts.
 void watchRecording(WebTerminal& terminal) {
-    const std::string text = web_page::recordingToWatch();
-    const std::string name(kWatchedName);
     try {
-        requireRecordingSize(text.size());
         {
-            TextSource source(text);
+            WatchedFile source;
             RecordingReader reader(source);
             while (reader.next()) {
             }
         }
-        TextSource source(text);
+        WatchedFile source;
         RecordingReader reader(source);
         Dice dice(DiceSeed{reader.seed()});
         ReplayTerminal replay(reader, {.atEnd = ReplayEnd::Linger, .watcher = &terminal});

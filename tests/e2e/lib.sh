@@ -132,12 +132,12 @@ shows() { screen | grep -qF -- "$1"; }
 # expect_farewell_left: after the game, the terminal shows what its last
 # screen showed: a blank row 1, the farewell on row 2 and nothing else but,
 # for a recorded game that was put down, the line that says how to go on
-# with it.
+# with it, which names the program as it was started.
 expect_farewell_left() {
     local shown rest
     shown=$(screen)
     rest=$(sed -n '3,$p' <<<"$shown" | tr -d ' \n')
-    rest=${rest##wyrmdelve:togoonwiththisgame:wyrmdelve--resume*}
+    rest=${rest##wyrmdelve:togoonwiththisgame:"${REAL_GAME// /}"--resume*}
     [ -z "$(sed -n 1p <<<"$shown")" ] &&
         [ "$(sed -n 2p <<<"$shown")" = " Thank You for playing Veltrane's Wyrmdelve Game!!!" ] &&
         [ -z "$rest" ] ||

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The manual page formats without a single warning, carries the game's
-# version and has the sections a player looks for; it, the README and the web
-# page tell the same story about Q.
-# Usage: manual_page_test.sh path/to/wyrmdelve.6 version
+# version, has the sections a player looks for and the program's every way
+# of being started in its synopsis; it, the README and the web page tell the
+# same story about Q.
+# Usage: manual_page_test.sh path/to/wyrmdelve.6 version path/to/wyrmdelve
 set -uo pipefail
 page=$1
 version=$2
+program=$3
 failures=0
 
 fail() {
@@ -29,9 +31,18 @@ done
 grep -q "^\.TH WYRMDELVE 6 [0-9-]* \"wyrmdelve $version\" " "$page" ||
     fail "the .TH line does not carry version $version: $(grep '^\.TH' "$page")"
 
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS TERMINAL "EXIT STATUS"; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS TERMINAL "EXIT STATUS" FILES; do
     grep -q "^\.SH \"\?$section\"\?$" "$page" || fail "no $section section"
 done
+
+# Every line of the usage text (after "Usage:") is a line of the synopsis.
+synopsis=$(groff -man -Tascii -rHY=0 "$page" 2>/dev/null | col -bx |
+    sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' | sed 's/^ *//')
+usages=$("$program" --help | sed -n '/^Usage:/,/^$/p' | sed 's/^Usage://; s/^ *//' | grep .)
+[ -n "$usages" ] || fail "$program --help gives no usage lines"
+while IFS= read -r usage; do
+    grep -qxF -- "$usage" <<<"$synopsis" || fail "the synopsis lacks: $usage"
+done <<<"$usages"
 
 # Q quits only where a place's keys or the combat commands are read: the
 # manual page, the README and the web page's help say so, and never promise

@@ -15,9 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "recording/file/whole_write.hpp"
 #include "recording/recording_sink.hpp"
 
 namespace wyrm {
+
+// A recording file's question whether the program is on its way out: in
+// these tests, never.
+inline const EndingAsked kNotEnding = [] { return false; };
 
 // A folder of its own for each test of the recording's files, and the few
 // ways those tests look at files.

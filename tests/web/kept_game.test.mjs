@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -94,6 +94,30 @@ test('the stored games watched in the page, at full speed, reach their recorded 
     await page.getByRole('button', { name: 'Continue' }).click();
     await game.settle();
     assert.equal(await game.screenText(), left, 'the game closed for watching goes on');
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+test('a recording of any size is read through in the page, a part at a time', async () => {
+  await withGame(async ({ game, page }) => {
+    const folder = await mkdtemp(join(tmpdir(), 'wyrmdelve-large-'));
+    try {
+      // Past 64 MiB of sound lines (where a limit once stood), then a fault.
+      const header = 'wyrmdelve-recording 2\ngame 0.1.0\nseed 1\n';
+      const line = `key 86400000 hex:${'7a'.repeat(32)} 00000000\n`;
+      const lines = Math.ceil((65 * 1024 * 1024) / line.length);
+      const file = join(folder, 'large.rec');
+      await writeFile(file, Buffer.concat([
+        Buffer.from(header), Buffer.alloc(lines * line.length, line), Buffer.from('bogus\n'),
+      ]));
+      await page.locator('#recording-file').setInputFiles(file);
+      await page.waitForFunction(() => window.wyrmdelve.notice().includes('cannot be watched'),
+        null, { timeout: 60000 });
+      assert.equal(await page.evaluate(() => window.wyrmdelve.notice()),
+        `The recording cannot be watched: line ${lines + 4} is no event of a recording: 'bogus'.`);
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
     assert.deepEqual(game.errors, []);
   });
 });

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -15,12 +16,29 @@ EM_ASYNC_JS(int, pageOfferStart, (int moment, int canContinue), {
     return await Module.page.offerStart(moment, canContinue !== 0);
 });
 
-EM_JS(int, pageTextSize, (int which), {
-    return lengthBytesUTF8(Module.page.text(which));
+EM_JS(int, pageTextSize, (), {
+    return lengthBytesUTF8(Module.page.text());
 });
 
-EM_JS(void, pageTextCopy, (int which, char* into, int room), {
-    stringToUTF8(Module.page.text(which), into, room);
+EM_JS(void, pageTextCopy, (char* into, int room), {
+    stringToUTF8(Module.page.text(), into, room);
+});
+
+// A part of the recording to watch: its bytes copied to `into`, how many
+// (0 at the end), or -1 with the reason kept for pageReadProblem.
+EM_ASYNC_JS(int, pageReadWatched, (double offset, char* into, int room), {
+    const part = await Module.page.readWatched(offset, room);
+    if (part === null) return -1;
+    HEAPU8.set(part, into);
+    return part.length;
+});
+
+EM_JS(int, pageReadProblemSize, (), {
+    return lengthBytesUTF8(Module.page.readProblem());
+});
+
+EM_JS(void, pageReadProblemCopy, (char* into, int room), {
+    stringToUTF8(Module.page.readProblem(), into, room);
 });
 
 EM_JS(void, pageKeep, (int anew, const char* text, int size), {
@@ -36,14 +54,11 @@ EM_JS(void, pageGameEnded, (unsigned finalScreen), {
 });
 // clang-format on
 
-// The page's texts, by the number page.js knows them by.
-constexpr int kKeptText = 0;
-constexpr int kWatchedText = 1;
-
-std::string pageText(int which) {
-    const int size = pageTextSize(which);
+// The kept recording, the page's one text.
+std::string pageText() {
+    const int size = pageTextSize();
     std::vector<char> bytes(static_cast<std::size_t>(size) + 1);
-    pageTextCopy(which, bytes.data(), static_cast<int>(bytes.size()));
+    pageTextCopy(bytes.data(), static_cast<int>(bytes.size()));
     return {bytes.data(), static_cast<std::size_t>(size)};
 }
 
@@ -72,11 +87,22 @@ Start offerStart(Moment moment, bool canContinue) {
 }
 
 std::string keptRecording() {
-    return pageText(kKeptText);
+    return pageText();
 }
 
-std::string recordingToWatch() {
-    return pageText(kWatchedText);
+std::optional<std::size_t> readRecordingToWatch(std::uint64_t offset, char* into, std::size_t room,
+                                                std::string& problem) {
+    // A part at a time keeps the page's memory small (a read asks for one).
+    constexpr std::size_t kLargestPart = std::size_t{1} << 20U;
+    const int n = pageReadWatched(static_cast<double>(offset), into,
+                                  static_cast<int>(std::min(room, kLargestPart)));
+    if (n >= 0) {
+        return static_cast<std::size_t>(n);
+    }
+    std::vector<char> why(static_cast<std::size_t>(pageReadProblemSize()) + 1);
+    pageReadProblemCopy(why.data(), static_cast<int>(why.size()));
+    problem = why.data();
+    return std::nullopt;
 }
 
 void keepAnew(std::string_view text) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,10 +31,16 @@ enum class Moment {
 // meanwhile (or has opened while the last game ran) is chosen at once.
 [[nodiscard]] Start offerStart(Moment moment, bool canContinue);
 
-// The recording the page keeps (empty when it keeps none), and the one
-// the player chose to watch.
+// The recording the page keeps (empty when it keeps none).
 [[nodiscard]] std::string keptRecording();
-[[nodiscard]] std::string recordingToWatch();
+
+// The recording the player chose to watch, read a part at a time from the
+// disk however large it is: up to `room` of its bytes from `offset` on, as
+// many as were read (0 at its end), or nothing when the file cannot be
+// read, with why in `problem`.
+[[nodiscard]] std::optional<std::size_t> readRecordingToWatch(std::uint64_t offset, char* into,
+                                                              std::size_t room,
+                                                              std::string& problem);
 
 // The kept recording becomes the text; then grows by a line at a time.
 void keepAnew(std::string_view text);

@@ -28,4 +28,11 @@ struct NewFile {
 // the rename stands all the same.
 void syncFolder(const Descriptor& folder);
 
+// Removes the new files that games which died before their file took its
+// place (SIGKILL, a power cut) left in the folder: the player's own, that no
+// game holds locked and that have not changed for a while (a game locks its
+// new file the moment it makes it). Anything else is left as it is.
+void clearLeftovers(const Descriptor& folder);
+void clearLeftovers(const std::string& folderPath);
+
 }  // namespace wyrm

@@ -1,159 +1,32 @@
 #include "recording/file/recording_file.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
-#include "platform/ending_notice.hpp"
 #include "recording/file/file_lock.hpp"
 #include "recording/file/folder.hpp"
+#include "recording/file/held_signals.hpp"
 #include "recording/file/named_file.hpp"
 
 namespace wyrm {
 
 namespace {
 
-std::string reason() {
-    return std::strerror(errno);
-}
-
-// A pipe whose reader has gone would end the game by SIGPIPE, and a file
-// grown past the size limit by SIGXFSZ, terminal and all: the signals are
-// held back while writing, and taken away again if the write raised them,
-// so the failed write is reported like any other.
-class WriteSignalsHeld {
-  public:
-    WriteSignalsHeld() {
-        sigemptyset(&held_);
-        sigaddset(&held_, SIGPIPE);
-        sigaddset(&held_, SIGXFSZ);
-        sigpending(&before_);
-        pthread_sigmask(SIG_BLOCK, &held_, &mask_);
-    }
-    ~WriteSignalsHeld() {
-        sigset_t pending;
-        sigpending(&pending);
-        for (const int signal : {SIGPIPE, SIGXFSZ}) {
-            if (sigismember(&pending, signal) == 1 && sigismember(&before_, signal) == 0) {
-                sigset_t raised;
-                sigemptyset(&raised);
-                sigaddset(&raised, signal);
-                const timespec now{};
-                sigtimedwait(&raised, nullptr, &now);
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
-    }
-    WriteSignalsHeld(const WriteSignalsHeld&) = delete;
-    WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
-
-  private:
-    sigset_t held_{};
-    sigset_t mask_{};
-    sigset_t before_{};
-};
-
-// A pipe or a device is written without blocking while a line goes out, and
-// waited on in poll instead: a write blocked on a pipe whose reader stopped
-// reading goes on waiting through any signal (the handlers restart it),
-// while poll returns to look whether the program was asked to end. The flags
-// are the recording's own (it opened the pipe itself) and are put back.
-class WritesWithoutBlocking {
-  public:
-    WritesWithoutBlocking(int fd, bool wanted)
-        : fd_(fd), flags_(wanted ? ::fcntl(fd, F_GETFL) : -1) {
-        if (flags_ >= 0) {
-            ::fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
-        }
-    }
-    ~WritesWithoutBlocking() {
-        if (flags_ >= 0) {
-            ::fcntl(fd_, F_SETFL, flags_);
-        }
-    }
-    WritesWithoutBlocking(const WritesWithoutBlocking&) = delete;
-    WritesWithoutBlocking& operator=(const WritesWithoutBlocking&) = delete;
-
-  private:
-    int fd_;
-    int flags_;
-};
-
-// How long a line waits for room once the program has been asked to end:
-// the last lines (Ctrl-C, the cut, the end) still reach a reader that is
-// only slow, but a stalled one no longer holds the ending up.
-constexpr int kLastLineWaitMs = 50;
-
-// Waits until fd takes more bytes (or has failed, which the write then
-// says); false when the program is asked to end and no room came within a
-// moment.
-bool roomFor(int fd) {
-    pollfd out{.fd = fd, .events = POLLOUT, .revents = 0};
-    for (;;) {
-        const int n = ::poll(&out, 1, endingAsked() ? kLastLineWaitMs : -1);
-        if (n != 0 && !(n < 0 && errno == EINTR)) {
-            return true;
-        }
-        if (n == 0) {
-            return false;
-        }
-    }
-}
-
-// Writes the bytes whole. A regular file that takes only part of them (a
-// full disk, the size limit) is cut back to where they began, so that the
-// recording never ends in half a line and still reads. A pipe takes a line
-// whole or not at all (a line is far shorter than PIPE_BUF).
-//
-// Once the program has been asked to end (a termination, a hang-up, Ctrl-C)
-// a line that cannot go within a moment, or whose write fails, is left out
-// without a word: the program is on its way out, with the status that
-// ending gives (not this failure's), and the recording keeps every whole
-// line before, as one cut off by a crash does.
-void writeAll(int fd, std::string_view bytes, bool regular) {
-    const WriteSignalsHeld held;
-    const WritesWithoutBlocking nonBlocking(fd, !regular);
-    const off_t start = regular ? ::lseek(fd, 0, SEEK_CUR) : -1;
-    while (!bytes.empty()) {
-        if (!regular && !roomFor(fd)) {
-            return;
-        }
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
-                continue;
-            }
-            const std::string why = reason();
-            if (start >= 0 && ::ftruncate(fd, start) == 0) {
-                ::lseek(fd, start, SEEK_SET);
-            }
-            if (endingAsked()) {
-                return;
-            }
-            throw RecordingUnwritable(why);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // How often a path that changed between a look and a lock (another game
 // took or replaced the file at that moment) is looked at again.
 constexpr int kLooks = 10;
+
+std::string reason() {
+    return std::strerror(errno);
+}
 
 // An existing file opened by its name in its folder: for its lock and for
 // reading, or, when it cannot be read and reading is not needed, for its
@@ -165,6 +38,10 @@ Descriptor openExisting(const Descriptor& folder, const std::string& name, bool 
         fd = ::openat(folder.get(), name.c_str(), O_WRONLY | kFlags);
     }
     return Descriptor(fd);
+}
+
+void setBlocking(const Descriptor& file) {
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
 }
 
 // A name gone or turned into a link between the look and the open.
@@ -201,61 +78,22 @@ std::string notRecordable(const NamedFile& named, const std::string& path) {
 
 }  // namespace
 
-RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_view header)
-    : path_(path) {
-    for (int look = 0; look < kLooks; ++look) {
-        const NamedFile named = findNamedFile(path);
-        Attempt attempt = Attempt::LookAgain;
-        switch (named.kind) {
-            case FileKind::Missing:
-                attempt = create(named, replace, header);
-                break;
-            case FileKind::Regular:
-                attempt = replaceFile(named, replace, header);
-                break;
-            case FileKind::Pipe:
-                attempt = writePipe(named, header);
-                break;
-            case FileKind::Folder:
-            case FileKind::Device:
-            case FileKind::Socket:
-            case FileKind::Descriptor:
-            case FileKind::Unreachable:
-                throw refuse(notRecordable(named, path));
-        }
-        if (attempt == Attempt::Done) {
-            return;
-        }
-    }
-    throw refuse("the file keeps changing");
+RecordingFile::RecordingFile(const std::string& path, bool replace, std::string_view header,
+                             EndingAsked endingAsked)
+    : path_(path), endingAsked_(std::move(endingAsked)) {
+    take({.toContinue = false, .replace = replace, .header = header});
 }
 
-RecordingFile::RecordingFile(ToContinue /*unused*/, const std::string& path) : path_(path) {
-    for (int look = 0; look < kLooks; ++look) {
-        const NamedFile named = findNamedFile(path);
-        switch (named.kind) {
-            case FileKind::Regular:
-                if (takeToContinue(named) == Attempt::Done) {
-                    return;
-                }
-                break;
-            case FileKind::Missing:
-                throw refuse(std::strerror(ENOENT));
-            case FileKind::Pipe:
-                throw refuse("it is a pipe, not a file");
-            case FileKind::Folder:
-            case FileKind::Device:
-            case FileKind::Socket:
-            case FileKind::Descriptor:
-            case FileKind::Unreachable:
-                throw refuse(notRecordable(named, path));
-        }
-    }
-    throw refuse("the file keeps changing");
+RecordingFile::RecordingFile(ToContinue /*unused*/, const std::string& path,
+                             EndingAsked endingAsked)
+    : path_(path), endingAsked_(std::move(endingAsked)) {
+    take({.toContinue = true, .replace = false, .header = {}});
 }
 
-std::unique_ptr<RecordingFile> RecordingFile::toContinue(const std::string& path) {
-    return std::unique_ptr<RecordingFile>(new RecordingFile(ToContinue{}, path));
+std::unique_ptr<RecordingFile> RecordingFile::toContinue(const std::string& path,
+                                                         EndingAsked endingAsked) {
+    return std::unique_ptr<RecordingFile>(
+        new RecordingFile(ToContinue{}, path, std::move(endingAsked)));
 }
 
 RecordingFile::~RecordingFile() {
@@ -263,14 +101,77 @@ RecordingFile::~RecordingFile() {
     removeTemporary();
 }
 
+void RecordingFile::take(const Purpose& purpose) {
+    try {
+        for (int look = 0; look < kLooks; ++look) {
+            if (takeNamed(findNamedFile(path_), purpose) == Attempt::Done) {
+                return;
+            }
+        }
+        throw refuse("the file keeps changing");
+    } catch (...) {
+        // What this recording made goes again; what it found stays.
+        discard();
+        throw;
+    }
+}
+
+RecordingFile::Attempt RecordingFile::takeNamed(const NamedFile& named, const Purpose& purpose) {
+    switch (named.kind) {
+        case FileKind::Missing:
+            if (purpose.toContinue) {
+                throw refuse(std::strerror(ENOENT));
+            }
+            return create(named, purpose.replace, purpose.header);
+        case FileKind::Regular:
+            return purpose.toContinue ? takeToContinue(named)
+                                      : replaceFile(named, purpose.replace, purpose.header);
+        case FileKind::Pipe:
+            if (purpose.toContinue) {
+                throw refuse("it is a pipe, not a file");
+            }
+            return writePipe(named, purpose.header);
+        case FileKind::Folder:
+        case FileKind::Device:
+        case FileKind::Socket:
+        case FileKind::Descriptor:
+        case FileKind::Unreachable:
+            break;
+    }
+    throw refuse(notRecordable(named, path_));
+}
+
 RecordingUnwritable RecordingFile::refuse(const std::string& why) const {
     return RecordingUnwritable("cannot record to " + path_ + ": " + why);
+}
+
+void RecordingFile::write(std::string_view bytes) {
+    writeWhole(fd_.get(), bytes, regular_, endingAsked_);
 }
 
 void RecordingFile::removeTemporary() {
     if (!temporary_.empty()) {
         ::unlinkat(folder_.get(), temporary_.c_str(), 0);
         temporary_.clear();
+    }
+}
+
+void RecordingFile::openFolderOf(const NamedFile& named) {
+    folder_ = openFolder(named.folder);
+    if (!folder_.isOpen()) {
+        throw refuse(reason());
+    }
+    name_ = named.name;
+}
+
+void RecordingFile::lock(const Descriptor& file) const {
+    switch (lockForRecording(file.get())) {
+        case LockTaken::Taken:
+            return;
+        case LockTaken::HeldElsewhere:
+            throw refuse("another game is recording to it");
+        case LockTaken::Failed:
+            throw refuse("cannot lock it: " + reason());
     }
 }
 
@@ -285,11 +186,30 @@ void RecordingFile::newFileBeside(mode_t mode) {
     temporary_ = made.name;
     regular_ = true;
     if (lockForRecording(fd_.get()) != LockTaken::Taken) {
-        const std::string why = reason();
-        removeTemporary();
-        fd_.reset();
-        throw refuse("cannot lock it: " + why);
+        throw refuse("cannot lock it: " + reason());
     }
+}
+
+// A new file beside the old one, with the old one's mode.
+void RecordingFile::newFileForOld() {
+    newFileBeside(0600);
+    struct stat old {};
+    if (::fstat(old_.get(), &old) != 0 || ::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
+        throw refuse(reason());
+    }
+}
+
+// The new file takes the old one's name in one step, once it is on the
+// disk, so that a power cut leaves one or the other whole.
+void RecordingFile::takeOldPlace() {
+    if (::fsync(fd_.get()) != 0 ||
+        ::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
+        throw refuse(reason());
+    }
+    temporary_.clear();
+    old_.reset();
+    stage_ = Stage::Writing;
+    syncFolder(folder_);
 }
 
 RecordingFile::Attempt RecordingFile::create(const NamedFile& named, bool replace,
@@ -297,34 +217,29 @@ RecordingFile::Attempt RecordingFile::create(const NamedFile& named, bool replac
     if (named.linked && !replace) {
         throw refuse("it is a link to a file that does not exist (--force creates it)");
     }
-    folder_ = openFolder(named.folder);
-    if (!folder_.isOpen()) {
-        throw refuse(reason());
-    }
-    name_ = named.name;
-    newFileBeside(0644);
-    try {
-        writeAll(fd_.get(), header, regular_);
-    } catch (const RecordingUnwritable& problem) {
+    openFolderOf(named);
+    {
+        const EndingSignalsHeld held;
+        newFileBeside(0644);
+        writeRefusing(header);
+        // The whole, locked file takes the name only if nothing has it yet:
+        // a game that took the name at the same moment is found when looked
+        // again.
+        const bool linked =
+            ::linkat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str(), 0) == 0;
+        const int error = errno;
         removeTemporary();
+        if (linked) {
+            created_ = true;
+            return Attempt::Done;
+        }
         fd_.reset();
-        throw refuse(problem.what());
-    }
-    // The whole, locked file takes the name only if nothing has it yet: a
-    // game that took the name at the same moment is found when looked again.
-    if (::linkat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str(), 0) == 0) {
-        removeTemporary();
-        created_ = true;
-        return Attempt::Done;
-    }
-    const int error = errno;
-    removeTemporary();
-    fd_.reset();
-    if (error == EEXIST) {
-        return Attempt::LookAgain;
-    }
-    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK) {
-        throw refuse(std::strerror(error));
+        if (error == EEXIST) {
+            return Attempt::LookAgain;
+        }
+        if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK) {
+            throw refuse(std::strerror(error));
+        }
     }
     // A file system without links: the file is made under its name and
     // locked at once.
@@ -337,16 +252,8 @@ RecordingFile::Attempt RecordingFile::create(const NamedFile& named, bool replac
         throw refuse(reason());
     }
     created_ = true;
-    try {
-        if (lockForRecording(fd_.get()) != LockTaken::Taken) {
-            throw RecordingUnwritable("cannot lock it: " + reason());
-        }
-        writeAll(fd_.get(), header, regular_);
-    } catch (const RecordingUnwritable& problem) {
-        discard();
-        fd_.reset();
-        throw refuse(problem.what());
-    }
+    lock(fd_);
+    writeRefusing(header);
     return Attempt::Done;
 }
 
@@ -359,31 +266,20 @@ RecordingFile::Attempt RecordingFile::lockExisting(const NamedFile& named, Descr
         !sameFile(opened, named.info)) {
         return Attempt::LookAgain;
     }
-    switch (lockForRecording(file.get())) {
-        case LockTaken::Taken:
-            break;
-        case LockTaken::HeldElsewhere:
-            throw refuse("another game is recording to it");
-        case LockTaken::Failed:
-            throw refuse("cannot lock it: " + reason());
-    }
+    lock(file);
     struct stat there {};
     const NamedFile now = findNamedFile(path_);
     if (::fstatat(folder_.get(), name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
         !sameFile(there, opened) || now.kind != FileKind::Regular || !sameFile(now.info, opened)) {
         return Attempt::LookAgain;
     }
-    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    setBlocking(file);
     old_ = std::move(file);
     return Attempt::Done;
 }
 
 RecordingFile::Attempt RecordingFile::takeExisting(const NamedFile& named, bool forReading) {
-    folder_ = openFolder(named.folder);
-    if (!folder_.isOpen()) {
-        throw refuse(reason());
-    }
-    name_ = named.name;
+    openFolderOf(named);
     Descriptor file = openExisting(folder_, name_, forReading);
     if (!file.isOpen()) {
         if (changedMeanwhile(errno)) {
@@ -401,24 +297,12 @@ RecordingFile::Attempt RecordingFile::replaceFile(const NamedFile& named, bool r
         return Attempt::LookAgain;
     }
     if (!replace) {
-        old_.reset();
         throw refuse("the file exists (--force replaces it)");
     }
     // The new recording is written under a temporary name; it takes the
     // old one's place in one step once the game starts (takePlace).
-    newFileBeside(0600);
-    try {
-        struct stat old {};
-        if (::fstat(old_.get(), &old) != 0 || ::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
-            throw RecordingUnwritable(reason());
-        }
-        writeAll(fd_.get(), header, regular_);
-    } catch (const RecordingUnwritable& problem) {
-        removeTemporary();
-        fd_.reset();
-        old_.reset();
-        throw refuse(problem.what());
-    }
+    newFileForOld();
+    writeRefusing(header);
     stage_ = Stage::Replacing;
     return Attempt::Done;
 }
@@ -442,26 +326,10 @@ RecordingFile::Attempt RecordingFile::writePipe(const NamedFile& named, std::str
         return Attempt::LookAgain;
     }
     // Two games' lines in one pipe would make neither recording.
-    switch (lockForRecording(fd_.get())) {
-        case LockTaken::Taken:
-            break;
-        case LockTaken::HeldElsewhere:
-            fd_.reset();
-            throw refuse("another game is recording to it");
-        case LockTaken::Failed: {
-            const std::string why = reason();
-            fd_.reset();
-            throw refuse("cannot lock it: " + why);
-        }
-    }
-    ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
+    lock(fd_);
+    setBlocking(fd_);
     regular_ = false;
-    try {
-        writeAll(fd_.get(), header, regular_);
-    } catch (const RecordingUnwritable& problem) {
-        fd_.reset();
-        throw refuse(problem.what());
-    }
+    writeRefusing(header);
     return Attempt::Done;
 }
 
@@ -469,17 +337,26 @@ RecordingFile::Attempt RecordingFile::takeToContinue(const NamedFile& named) {
     if (takeExisting(named, true) == Attempt::LookAgain) {
         return Attempt::LookAgain;
     }
-    newFileBeside(0600);
-    struct stat old {};
-    if (::fstat(old_.get(), &old) != 0 || ::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
-        const std::string why = reason();
+    clearLeftovers(folder_);
+    // The new file is made only once the old game has been read (which can
+    // take a while, and be ended by a signal at any moment of it), but a
+    // folder that cannot take one is known now.
+    {
+        const EndingSignalsHeld held;
+        newFileBeside(0600);
         removeTemporary();
         fd_.reset();
-        old_.reset();
-        throw refuse(why);
     }
     stage_ = Stage::Continuing;
     return Attempt::Done;
+}
+
+void RecordingFile::writeRefusing(std::string_view bytes) {
+    try {
+        write(bytes);
+    } catch (const RecordingUnwritable& problem) {
+        throw refuse(problem.what());
+    }
 }
 
 void RecordingFile::continueWith(std::string_view header, std::uint64_t keepFrom,
@@ -487,51 +364,50 @@ void RecordingFile::continueWith(std::string_view header, std::uint64_t keepFrom
     if (stage_ != Stage::Continuing) {
         throw std::logic_error("continueWith: no recording is being continued");
     }
+    // A hang-up, a termination or Ctrl-C waits the moment the new file is
+    // written, so that it leaves the old file or the new one, never both.
+    const EndingSignalsHeld held;
     try {
+        newFileForOld();
         struct stat old {};
         if (::fstat(old_.get(), &old) != 0) {
-            throw RecordingUnwritable(reason());
+            throw refuse(reason());
         }
         if (keepFrom > keepTo || keepTo > static_cast<std::uint64_t>(old.st_size)) {
-            throw RecordingUnwritable("the recording changed while it was read");
+            throw refuse("the recording changed while it was read");
         }
-        writeAll(fd_.get(), header, regular_);
-        std::vector<char> chunk(std::size_t{1} << 16U);
-        for (std::uint64_t at = keepFrom; at < keepTo;) {
-            const auto wanted =
-                static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), keepTo - at));
-            const ssize_t n = ::pread(old_.get(), chunk.data(), wanted, static_cast<off_t>(at));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                throw RecordingUnwritable(reason());
-            }
-            if (n == 0) {
-                throw RecordingUnwritable("the recording changed while it was read");
-            }
-            writeAll(fd_.get(), std::string_view(chunk.data(), static_cast<std::size_t>(n)),
-                     regular_);
-            at += static_cast<std::uint64_t>(n);
-        }
-        writeAll(fd_.get(), breakLine, regular_);
-        // On the disk before it takes the old file's place, so that a power
-        // cut leaves one or the other whole.
-        if (::fsync(fd_.get()) != 0 ||
-            ::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
-            throw RecordingUnwritable(reason());
-        }
-    } catch (const RecordingUnwritable& problem) {
+        writeRefusing(header);
+        copyOld(keepFrom, keepTo);
+        writeRefusing(breakLine);
+        takeOldPlace();
+    } catch (const RecordingUnwritable&) {
         removeTemporary();
         fd_.reset();
         old_.reset();
         stage_ = Stage::Failed;
-        throw refuse(problem.what());
+        throw;
     }
-    temporary_.clear();
-    old_.reset();
-    stage_ = Stage::Writing;
-    syncFolder(folder_);
+}
+
+// The old file's bytes [from, to) to the new one.
+void RecordingFile::copyOld(std::uint64_t from, std::uint64_t to) {
+    std::vector<char> chunk(std::size_t{1} << 16U);
+    for (std::uint64_t at = from; at < to;) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), to - at));
+        const ssize_t n = ::pread(old_.get(), chunk.data(), wanted, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw refuse(reason());
+        }
+        if (n == 0) {
+            throw refuse("the recording changed while it was read");
+        }
+        writeRefusing(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+        at += static_cast<std::uint64_t>(n);
+    }
 }
 
 namespace {
@@ -572,17 +448,8 @@ void RecordingFile::takePlace() {
         case Stage::Failed:
             return;
     }
-    // On the disk before it takes the old file's place, so that a power cut
-    // leaves one or the other whole.
-    if (::fsync(fd_.get()) != 0 ||
-        ::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
-        throw refuse(reason());
-    }
-    temporary_.clear();
-    old_.reset();
+    takeOldPlace();
     created_ = true;
-    stage_ = Stage::Writing;
-    syncFolder(folder_);
 }
 
 void RecordingFile::writeLine(std::string_view line) {
@@ -597,7 +464,7 @@ void RecordingFile::writeLine(std::string_view line) {
                                       ": it could not be continued");
     }
     try {
-        writeAll(fd_.get(), line, regular_);
+        write(line);
     } catch (const RecordingUnwritable& problem) {
         throw RecordingUnwritable("cannot write the recording " + path_ + ": " + problem.what());
     }

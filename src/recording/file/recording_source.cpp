@@ -23,22 +23,22 @@ UnreadableRecording unreadable(const std::string& path, std::string_view why) {
 
 }  // namespace
 
-FileSource::FileSource(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) {
+FileSource::FileSource(const std::string& path)
+    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    if (!fd_.isOpen()) {
         throw unreadable(path, std::strerror(errno));
     }
     check();
     // A file is read as usual; a pipe, opened without waiting for a
     // writer, is read without blocking (see the class).
     if (regular_) {
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
     }
 }
 
 FileSource::FileSource(const std::string& path, int fd)
     : path_(path), fd_(::fcntl(fd, F_DUPFD_CLOEXEC, 0)) {
-    if (fd_ < 0) {
+    if (!fd_.isOpen()) {
         throw unreadable(path, std::strerror(errno));
     }
     check();
@@ -47,34 +47,16 @@ FileSource::FileSource(const std::string& path, int fd)
 
 void FileSource::check() {
     struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::fstat(fd_.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
         throw unreadable(path_, "it is a folder");
     }
     regular_ = S_ISREG(info.st_mode);
     pipe_ = S_ISFIFO(info.st_mode);
-    // A file plainly too large is refused without reading it.
-    if (regular_) {
-        try {
-            requireRecordingSize(static_cast<std::uint64_t>(info.st_size));
-        } catch (const BadRecording& problem) {
-            ::close(fd_);
-            fd_ = -1;
-            throw BadRecording(path_ + ": " + problem.what());
-        }
-    }
-}
-
-FileSource::~FileSource() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
 }
 
 std::size_t FileSource::readSome(char* into, std::size_t room) {
     for (;;) {
-        const ssize_t n = ::read(fd_, into, room);
+        const ssize_t n = ::read(fd_.get(), into, room);
         if (n > 0 || (n == 0 && regular_)) {
             return static_cast<std::size_t>(n);
         }
@@ -96,7 +78,7 @@ bool FileSource::readyNow() const {
 }
 
 short FileSource::polled() const {
-    pollfd pipe{.fd = fd_, .events = POLLIN, .revents = 0};
+    pollfd pipe{.fd = fd_.get(), .events = POLLIN, .revents = 0};
     return ::poll(&pipe, 1, 0) > 0 ? pipe.revents : short{0};
 }
 
@@ -115,7 +97,7 @@ void FileSource::awaitMore(std::chrono::milliseconds limit, std::span<const int>
     if (!mayGrow()) {
         return;
     }
-    std::vector<pollfd> waited{{.fd = fd_, .events = POLLIN, .revents = 0}};
+    std::vector<pollfd> waited{{.fd = fd_.get(), .events = POLLIN, .revents = 0}};
     for (const int fd : wakeOn) {
         waited.push_back({.fd = fd, .events = POLLIN, .revents = 0});
     }
@@ -124,7 +106,7 @@ void FileSource::awaitMore(std::chrono::milliseconds limit, std::span<const int>
 }
 
 bool FileSource::rewind() {
-    return regular_ && ::lseek(fd_, 0, SEEK_SET) == 0;
+    return regular_ && ::lseek(fd_.get(), 0, SEEK_SET) == 0;
 }
 
 }  // namespace wyrm

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "recording/file/descriptor.hpp"
 #include "recording/recording_reader.hpp"
 
 namespace wyrm {
@@ -15,14 +16,12 @@ namespace wyrm {
 class FileSource : public ByteSource {
   public:
     // Opens the file; throws BadRecording ("cannot read PATH: why") for one
-    // that cannot be read, a folder, or a file too large to be a recording.
+    // that cannot be read, or a folder. A file of any size is taken: it is
+    // read a little at a time, as the game wrote it.
     explicit FileSource(const std::string& path);
     // Reads a file already open (kept open while it is read: the caller
     // may hold its lock); the descriptor is duplicated.
     FileSource(const std::string& path, int fd);
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
 
     std::size_t readSome(char* into, std::size_t room) override;
     [[nodiscard]] bool mayGrow() const override { return !regular_ && !ended_; }
@@ -32,7 +31,7 @@ class FileSource : public ByteSource {
     bool rewind();
     [[nodiscard]] bool rewindable() const { return regular_; }
     // The file open for reading (its offset moves as it is read).
-    [[nodiscard]] int descriptor() const { return fd_; }
+    [[nodiscard]] int descriptor() const { return fd_.get(); }
     // Whether a read now finds bytes or the end: always for a file; for a
     // pipe, once its writer has written or gone.
     [[nodiscard]] bool readyNow() const;
@@ -46,7 +45,7 @@ class FileSource : public ByteSource {
     [[nodiscard]] bool writerGone() const;
 
     std::string path_;
-    int fd_ = -1;
+    Descriptor fd_;
     bool regular_ = false;
     bool pipe_ = false;
     bool ended_ = false;  // a pipe's writer has closed it
