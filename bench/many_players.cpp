@@ -58,6 +58,7 @@ struct Player {
 struct Result {
     int players = 0;
     int reachedTown = 0;
+    double processesPerPlayer = 0;  // on a server: sshd's and the game's
     int moved = 0;
     double toTownSeconds = 0;
     bench::Usage atTown;
@@ -280,6 +281,8 @@ Result run(const std::string& game, const std::string& home, int count) {
                       : bench::sessionsUsage(pids, withMemory);
     };
     result.atTown = usage(true);
+    result.processesPerPlayer =
+        static_cast<double>(serverSide.size()) / static_cast<double>(result.reachedTown);
     result.kernelPerGameKiB =
         std::max(0.0, static_cast<double>(kernelMemoryKiB() - kernelBefore) / result.reachedTown);
     const bench::Usage idleStart = usage(false);
@@ -403,7 +406,9 @@ std::string estimate(const Result& r) {
            text(", file descriptors %.0f", byTerminals) + " (one pseudo-terminal per player of " +
            std::to_string(ptyMax) + " in kernel.pty.max, " + text("%.0f", fdsPerPlayer) +
            " descriptors per player). Measured with " + std::to_string(r.reachedTown) +
-           (serverPid() ? " players over SSH; sshd's own processes for each are counted."
+           (serverPid() ? text(" players over SSH, %.2f processes each; sshd's own processes for "
+                               "each are counted.",
+                               r.processesPerPlayer)
                         : " games; the server's own processes (sshd) are not counted.");
 }
 

@@ -22,6 +22,33 @@ install(FILES ${MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT 
 install(FILES ${MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT debian
         EXCLUDE_FROM_ALL)
 
+# The server's kit, in the Debian package alone: the scripts that add and
+# remove players (in /usr/sbin, for root, with their manual pages) and the
+# sshd fragment, which the admin copies into /etc/ssh/sshd_config.d when
+# the machine is to be a server (doc/hosting.md): installed there by the
+# package, it would open sshd to players on every machine the game is on.
+set(server_pages)
+foreach(script wyrmdelve-add-player wyrmdelve-remove-player)
+    set(page ${PROJECT_SOURCE_DIR}/server/${script}.8)
+    if(GZIP)
+        set(page ${PROJECT_BINARY_DIR}/${script}.8.gz)
+        add_custom_command(OUTPUT ${page}
+                           COMMAND ${GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/server/${script}.8 > ${page}
+                           DEPENDS ${PROJECT_SOURCE_DIR}/server/${script}.8 VERBATIM)
+    endif()
+    list(APPEND server_pages ${page})
+    install(PROGRAMS ${PROJECT_SOURCE_DIR}/server/${script} DESTINATION ${CMAKE_INSTALL_SBINDIR}
+            COMPONENT debian EXCLUDE_FROM_ALL)
+endforeach()
+if(GZIP)
+    add_custom_target(wyrmdelve_server_pages ALL DEPENDS ${server_pages})
+endif()
+install(FILES ${server_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT debian
+        EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/server/wyrmdelve.conf
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/wyrmdelve/sshd_config.d COMPONENT debian
+        EXCLUDE_FROM_ALL)
+
 # Whoever builds a package for others to install is its maintainer: as
 # Debian's own tools do, the name and address come from DEBFULLNAME and
 # DEBEMAIL when they are set. Otherwise the package names the project at a

@@ -98,6 +98,10 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         {{"--player=x", "--plain", "--lobby=d"}, {.plain = true, .lobbyDir = "d", .player = "x"}},
         {{"--lobby", "d", "--player", std::string_view("abcdefghijklmnopqrstuvwxyz012345")},
          {.lobbyDir = "d", .player = "abcdefghijklmnopqrstuvwxyz012345"}},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "1"},
+         {.lobbyDir = "d", .player = "ann", .sessions = 1U}},
+        {{"--sessions=99", "--lobby", "d", "--player", "ann"},
+         {.lobbyDir = "d", .player = "ann", .sessions = 99U}},
     };
     for (const Case& c : cases) {
         const CommandLineOutcome outcome = readCommandLine(c.arguments);
@@ -109,6 +113,7 @@ TEST(CommandLine, TheOptionsOfAGameStartIt) {
         EXPECT_EQ(outcome.play.replayFrom, c.play.replayFrom) << shown;
         EXPECT_EQ(outcome.play.verify, c.play.verify) << shown;
         EXPECT_EQ(outcome.play.resumeFrom, c.play.resumeFrom) << shown;
+        EXPECT_EQ(outcome.play.sessions, c.play.sessions) << shown;
         EXPECT_EQ(outcome.play.plain, c.play.plain) << shown;
         EXPECT_EQ(outcome.play.follow, c.play.follow) << shown;
         EXPECT_EQ(outcome.play.lobbyDir, c.play.lobbyDir) << shown;
@@ -138,7 +143,9 @@ TEST(CommandLine, TheGameKnowsTheNameItWasStartedBy) {
 }
 
 TEST(CommandLine, APlayersNameThatCouldReachOutsideTheLobbyIsRefused) {
-    const std::string rule = "the player's name must be 1 to 32 letters, digits, - and _, not '";
+    const std::string rule =
+        "the player's name must be 1 to 32 letters, digits, - and _, the first a letter or a "
+        "digit, not '";
     struct Case {
         std::string_view name;
         std::string shown;
@@ -154,6 +161,11 @@ TEST(CommandLine, APlayersNameThatCouldReachOutsideTheLobbyIsRefused) {
         {"caf\xc3\xa9", "caf\\xc3\\xa9"},
         {"abcdefghijklmnopqrstuvwxyz0123456", "abcdefghijklmnopqrstuvwxyz0123456"},
         {"", ""},
+        // A leading dash reads as an option to the tools an admin runs on
+        // the folder; a leading underscore is held to the same rule.
+        {"-x", "-x"},
+        {"--help", "--help"},
+        {"_ann", "_ann"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string_view> arguments{"--lobby", "/srv/wyrm", "--player", c.name};
@@ -173,9 +185,18 @@ TEST(CommandLine, APlayersNameThatCouldReachOutsideTheLobbyIsRefused) {
         {{"--lobby", "d"}, "--lobby and --player go together"},
         {{"--player", "ann"}, "--lobby and --player go together"},
         {{"--lobby", "d", "--player", "ann", "--seed", "1"},
-         "--lobby takes no option but --player and --plain"},
+         "--lobby takes no option but --player, --sessions and --plain"},
         {{"--lobby", "d", "--player", "ann", "--replay", "f"},
-         "--lobby takes no option but --player and --plain"},
+         "--lobby takes no option but --player, --sessions and --plain"},
+        {{"--sessions", "2"}, "--sessions goes with --lobby"},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "0"},
+         "--sessions must be a whole number from 1 to 99, not '0'"},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "100"},
+         "--sessions must be a whole number from 1 to 99, not '100'"},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "-1"},
+         "--sessions must be a whole number from 1 to 99, not '-1'"},
+        {{"--lobby", "d", "--player", "ann", "--sessions", "2", "--sessions", "2"},
+         "--sessions is given twice"},
         {{"--follow"}, "--follow goes with --replay, and not with --verify"},
         {{"--replay", "f", "--verify", "--follow"},
          "--follow goes with --replay, and not with --verify"},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,8 @@
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_format.hpp"
 #include "session/listings.hpp"
+#include "session/lobby_log.hpp"
+#include "session/player_sessions.hpp"
 #include "session/session.hpp"
 #include "session/session_modes.hpp"
 #include "support/recorded_game.hpp"
@@ -50,6 +54,25 @@ bool shows(const Frame& frame, const std::string& text) {
     return false;
 }
 
+// Once its keys are out, the system ends the program (SIGTERM), as an admin
+// letting a player go does.
+class TerminatedTerminal : public KeptTerminal {
+  public:
+    std::string readKey() override {
+        if (keysLeft() == 0) {
+            throw EndRequested(SIGTERM);
+        }
+        return KeptTerminal::readKey();
+    }
+};
+
+// The lobby's log, kept to be read.
+class KeptLog : public LobbyLog {
+  public:
+    void write(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
 class LobbyTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -67,6 +90,16 @@ class LobbyTest : public ::testing::Test {
         options.player = "ann";
         Session session(options);
         return session.play(terminal);
+    }
+
+    // One login with the log kept and a limit of sessions.
+    SessionEnd loggedLogin(KeptTerminal& terminal, const std::string& keys, KeptLog& log,
+                           unsigned sessionsAtOnce = kDefaultSessionsAtOnce) {
+        terminal.type(keys);
+        auto shared = std::shared_ptr<LobbyLog>(&log, [](LobbyLog*) {});
+        auto mode =
+            lobby({.dir = dir.string(), .player = "ann", .sessionsAtOnce = sessionsAtOnce}, shared);
+        return mode->play(terminal);
     }
 
     [[nodiscard]] std::vector<std::filesystem::path> games() const {
@@ -254,6 +287,18 @@ TEST_F(LobbyTest, ALongRefusalIsShownWholeOnTheRowsUnderTheMenu) {
     EXPECT_EQ(shown, refusal);
 }
 
+TEST_F(LobbyTest, APreparedLobbyTouchesNothingUntilItHasTheTerminal) {
+    PlayOptions options;
+    options.lobbyDir = dir.string();
+    options.player = "ann";
+    {
+        // Prepared, then refused its terminal, as from a pipe.
+        Session session(options);
+        session.abandon();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
 TEST_F(LobbyTest, ALobbyThatIsNoFolderIsRefusedInOneLine) {
     const std::string file = (dir / "file").string();
     std::ofstream(file) << "x";
@@ -338,11 +383,15 @@ TEST_F(LobbyTest, LinksInThePlayersFoldersAreNeverListedNorFollowed) {
     EXPECT_TRUE(shows(terminal.frames.at(1), " [1] 2026-11-30 10:00"));
     EXPECT_FALSE(shows(terminal.frames.at(1), " [2]")) << "the link is not listed";
 
-    // A player whose own folder is a link is refused it.
+    // A player whose own folder is a link is refused it, once the lobby has
+    // the terminal (it touches nothing before).
     PlayOptions options;
     options.lobbyDir = dir.string();
     options.player = "cid";
-    EXPECT_THROW(Session{options}, SessionProblem);
+    KeptTerminal cids;
+    const SessionEnd refused = Session(options).play(cids);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.problem.find("is not a folder"), std::string::npos) << refused.problem;
 }
 
 TEST_F(LobbyTest, TheHallOfHeroesListsTheBestGamesOverTheMayorsEndingFirst) {
@@ -430,6 +479,114 @@ TEST_F(LobbyTest, TheHallOfHeroesIsPrintedForTheLobbysKeeper) {
     EXPECT_NE(hall.text.find("wyrmdelve --replay " + (dir / "players" / "ann").string()),
               std::string::npos)
         << hall.text;
+}
+
+TEST_F(LobbyTest, TheLogSaysWhoLoggedInWhatTheyPlayedAndHowItEnded) {
+    KeptLog log;
+    {
+        KeptTerminal terminal;
+        const SessionEnd end = loggedLogin(terminal, "n Vela\rk1 \rnql", log);
+        EXPECT_EQ(end.status, 0) << end.problem;
+    }
+    ASSERT_EQ(games().size(), 1U);
+    const std::string game = games().front().string();
+    {
+        KeptTerminal terminal;
+        terminal.type("cs");
+        // The connection goes in the middle of the continued game.
+        const SessionEnd end = loggedLogin(terminal, "", log);
+        EXPECT_EQ(end.status, 1);
+    }
+    {
+        KeptTerminal terminal;
+        const SessionEnd end = loggedLogin(terminal, "r1ql", log);
+        EXPECT_EQ(end.status, 0);
+    }
+    const std::vector<std::string> expected{
+        "ann logged in",
+        "ann began a new game: " + game,
+        "ann's game " + game + " ended: quit; it can be continued",
+        "ann left",
+        "ann logged in",
+        "ann continued a game: " + game,
+        "ann's game " + game + " ended: cut by the loss of the terminal; it can be continued",
+        "ann's session was ended by the loss of the terminal",
+        "ann logged in",
+        "ann is replaying a game: " + game,
+        "ann stopped watching " + game,
+        "ann left",
+    };
+    EXPECT_EQ(log.lines, expected);
+}
+
+TEST(LobbyLogTest, EachEventIsOneLineNamingThePlayerTheGameAndHowItEnded) {
+    auto kept = std::make_shared<KeptLog>();
+    const PlayerLog log(kept, "bob");
+    SessionEnd died;
+    died.over = GameOver::HeroDied;
+    SessionEnd mayor;
+    mayor.over = GameOver::MayorsEnding;
+    SessionEnd hungUp;
+    hungUp.status = 128 + SIGHUP;
+    log.begun(LobbyActivity::Watching, "ann", "a.rec");
+    log.ended(LobbyActivity::Watching, "a.rec", SessionEnd::failed("a.rec: the replay diverged"));
+    log.begun(LobbyActivity::Playing, "bob", "b.rec");
+    log.ended(LobbyActivity::Playing, "b.rec", died);
+    log.begun(LobbyActivity::Continuing, "bob", "c.rec");
+    log.ended(LobbyActivity::Continuing, "c.rec", mayor);
+    log.ended(LobbyActivity::Playing, "d.rec", hungUp);
+    log.left(hungUp);
+    const std::vector<std::string> expected{
+        "bob is watching ann's game: a.rec",
+        "bob stopped watching a.rec: a.rec: the replay diverged",
+        "bob began a new game: b.rec",
+        "bob's game b.rec ended: the hero died",
+        "bob continued a game: c.rec",
+        "bob's game c.rec ended: the mayor ended it",
+        "bob's game d.rec ended: cut by a hang-up (SIGHUP); it can be continued",
+        "bob's session was ended by a hang-up (SIGHUP)",
+    };
+    EXPECT_EQ(kept->lines, expected);
+}
+
+TEST_F(LobbyTest, ATerminatedGameEndsTheLobbyAndIsLeftToBeContinuedFromIt) {
+    KeptLog log;
+    TerminatedTerminal terminal;
+    const SessionEnd end = loggedLogin(terminal, "n Vela\rk1 \r", log);
+    EXPECT_EQ(end.status, 128 + SIGTERM);
+    // No command line naming the server's files: the lobby continues it.
+    EXPECT_EQ(end.notice, "");
+    ASSERT_EQ(games().size(), 1U);
+    const std::string game = games().front().string();
+    const std::vector<std::string> expected{
+        "ann logged in",
+        "ann began a new game: " + game,
+        "ann's game " + game + " ended: cut by a termination (SIGTERM); it can be continued",
+        "ann's session was ended by a termination (SIGTERM)",
+    };
+    EXPECT_EQ(log.lines, expected);
+}
+
+TEST_F(LobbyTest, APlayerWithTheMostSessionsOpenIsRefusedInOneLine) {
+    std::filesystem::create_directory(dir / "sessions");
+    // Another lobby of ann's holds the one place she has.
+    const auto held = PlayerSession::take((dir / "sessions").string(), "ann", 1);
+    ASSERT_TRUE(held.has_value());
+    KeptLog log;
+    KeptTerminal refused;
+    const SessionEnd end = loggedLogin(refused, "l", log, 1);
+    const std::string line =
+        "ann has as many sessions open as a player may have at once (1): leave one first";
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.problem, line);
+    EXPECT_TRUE(refused.frames.empty()) << "refused before the menu is drawn";
+    EXPECT_EQ(log.lines, std::vector<std::string>{"ann was refused: " + line});
+
+    // With room for two, she is in; another player's places are their own.
+    KeptTerminal second;
+    EXPECT_EQ(loggedLogin(second, "l", log, 2).status, 0);
+    const auto bobs = PlayerSession::take((dir / "sessions").string(), "bob", 1);
+    EXPECT_TRUE(bobs.has_value());
 }
 
 }  // namespace

@@ -312,6 +312,41 @@ TEST_F(ResumeTest, AFileAGameIsRecordingIsRefusedToASecondGame) {
     EXPECT_EQ(refusalOf(resume(path)), "(not refused)") << "the lock went with its holder";
 }
 
+// A copy taken while the game was writing a line (a backup) ends in part of
+// one: the part is dropped with a note, for it never was a whole key, and
+// the game goes on after the last whole line. --verify still names it.
+TEST_F(ResumeTest, ACopyCutInItsLastLineGoesOnWithoutThatPart) {
+    const std::string original = at("game.rec");
+    const Played first = play(recordTo(original), kMakeHero + "n");
+    ASSERT_EQ(first.end.status, 1) << "a lost terminal: no end line";
+    // The copy caught the game writing its end line.
+    const std::string whole = contents(original);
+    const std::size_t endLine = whole.rfind('\n', whole.size() - 2) + 1;
+    ASSERT_TRUE(whole.substr(endLine).starts_with("end ")) << whole.substr(endLine);
+    const std::size_t length = whole.size() - endLine - 1;
+    for (const std::size_t kept : {std::size_t{1}, length}) {
+        const std::string copy = at("copy.rec");
+        fs::remove(copy);
+        put(copy, whole.substr(0, endLine + kept));
+        const Verdict checked = verify(copy);
+        EXPECT_EQ(checked.status, 1) << kept;
+        EXPECT_NE(checked.line.find("is cut short (it has no line end)"), std::string::npos)
+            << checked.line;
+
+        const Played again = play(resume(copy), "sq");
+        EXPECT_EQ(again.end.status, 0) << kept << ": " << again.end.problem;
+        EXPECT_EQ(again.end.note, copy + ": its last line was cut short (" + std::to_string(kept) +
+                                      " bytes with no line end, as by a copy taken mid-line) and "
+                                      "was dropped: it never was a whole key");
+        ASSERT_FALSE(again.frames.empty());
+        EXPECT_EQ(frameChecksum(again.frames.front()), frameChecksum(first.frames.back()));
+        EXPECT_EQ(verify(copy).status, 0) << verify(copy).line;
+    }
+    // A file of whole lines has nothing to note.
+    const Played again = play(resume(original), "q");
+    EXPECT_EQ(again.end.note, "");
+}
+
 TEST_F(ResumeTest, AFirstVersionRecordingIsContinuedAsTheCurrentOne) {
     const std::string path = at("walk.rec");
     fs::copy_file(std::string(WYRMDELVE_RECORDINGS_DIR) + "/town_walk.rec", path);

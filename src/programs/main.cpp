@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     }
     const wyrm::SessionEnd end = session->play(backend.terminal());
     backend.close(end.leave);
+    if (!end.note.empty()) {
+        say(stderr, end.note);
+    }
     if (!end.problem.empty()) {
         say(stderr, end.problem);
     }

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "session/player_sessions.hpp"
 #include "store/player_name.hpp"
 #include "version.hpp"
 
@@ -18,7 +19,7 @@ std::string usageText() {
            "       wyrmdelve [--plain] --resume FILE\n"
            "       wyrmdelve [--plain] --keep [--new [--seed N]]\n"
            "       wyrmdelve --games | --hall [DIR] | --reindex [DIR]\n"
-           "       wyrmdelve [--plain] --lobby DIR --player NAME\n"
+           "       wyrmdelve [--plain] --lobby DIR --player NAME [--sessions N]\n"
            "\n"
            "Wyrmdelve, a single-player text role-playing game for an 80x25 colour terminal.\n"
            "Without an option the game starts and keeps nothing; Q quits in the town, the\n"
@@ -53,7 +54,10 @@ std::string usageText() {
            "                     new game, continue, watch others, replay; the games are\n"
            "                     kept under DIR/players/NAME\n"
            "      --player NAME  with --lobby: the player, as the server names them\n"
-           "                     (letters, digits, - and _, at most 32)\n"
+           "                     (letters, digits, - and _, at most 32, the first a\n"
+           "                     letter or a digit)\n"
+           "      --sessions N   with --lobby: how many lobbies the player may have open\n"
+           "                     at once (1 to 99; 3 if not given)\n"
            "\n"
            "See wyrmdelve(6) for the keys and the goal of the game.\n";
 }
@@ -98,7 +102,8 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const bool takesValue = name == "--seed" || name == "--record" || name == "--replay" ||
-                                name == "--resume" || name == "--lobby" || name == "--player";
+                                name == "--resume" || name == "--lobby" || name == "--player" ||
+                                name == "--sessions";
         std::optional<std::string_view> value;
         if (takesValue && equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
@@ -138,6 +143,14 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         } else if (name == "--player") {
             fault = twice(play.player.has_value());
             play.player = std::string(*value);
+        } else if (name == "--sessions") {
+            fault = twice(play.sessions.has_value());
+            const auto most = seedOf(*value);
+            if (!fault && (!most || *most < 1 || *most > kMostSessionsAtOnce)) {
+                fault = "--sessions must be a whole number from 1 to " +
+                        std::to_string(kMostSessionsAtOnce) + ", not '" + shownSafely(*value) + "'";
+            }
+            play.sessions = static_cast<unsigned>(most.value_or(0));
         } else if (argument == "--force") {
             fault = twice(play.force);
             play.force = true;
@@ -187,11 +200,13 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         }
         if (play.seed || play.recordTo || play.force || play.replayFrom || play.verify ||
             play.follow || play.resumeFrom) {
-            return Complaint{"--lobby takes no option but --player and --plain"};
+            return Complaint{"--lobby takes no option but --player, --sessions and --plain"};
         }
         if (!acceptablePlayerName(*play.player)) {
-            return Complaint{"the player's name must be 1 to 32 letters, digits, - and _, not '" +
-                             shownSafely(*play.player) + "'"};
+            return Complaint{
+                "the player's name must be 1 to 32 letters, digits, - and _, the "
+                "first a letter or a digit, not '" +
+                shownSafely(*play.player) + "'"};
         }
     }
     const bool fileOption = play.recordTo || play.force || play.replayFrom || play.verify ||
@@ -212,6 +227,9 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         return Complaint{
             "--keep records the game where it keeps it; it takes no option but --new, --plain "
             "and, with --new, --seed"};
+    }
+    if (play.sessions && !play.lobbyDir) {
+        return Complaint{"--sessions goes with --lobby"};
     }
     if (play.force && !play.recordTo) {
         return Complaint{"--force goes with --record"};

@@ -37,6 +37,7 @@ struct PlayOptions {
     // The program as it was started (its argv[0]), as the line that tells how
     // to go on with a game names it: the player may have started it by a path.
     std::string program = "wyrmdelve";
+    std::optional<unsigned> sessions{};  // --sessions N: a player's lobbies open at once
 };
 
 struct CommandLineOutcome {

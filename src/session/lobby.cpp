@@ -17,6 +17,8 @@
 #include "session/command_line.hpp"
 #include "session/kept_row.hpp"
 #include "session/lobby_folder.hpp"
+#include "session/lobby_log.hpp"
+#include "session/player_sessions.hpp"
 #include "session/player_share.hpp"
 #include "session/session_modes.hpp"
 #include "session/unfinished_game.hpp"
@@ -88,17 +90,51 @@ SessionEnd ended(int status) {
 
 class Lobby : public SessionMode {
   public:
-    Lobby(const std::string& dir, const std::string& player)
-        : folder_(dir, player), player_(player), share_(shareIn(dir)) {
-        try {
-            store_ = GameStore::open(dir, StoreLayout::Lobby);
-            store_->catchUp(player_);
-        } catch (const StoreProblem& problem) {
-            throw SessionProblem("cannot open the lobby " + dir + ": " + problem.what());
-        }
-    }
+    Lobby(const LobbySettings& settings, std::shared_ptr<LobbyLog> log)
+        : folder_(settings.dir, settings.player),
+          dir_(settings.dir),
+          player_(settings.player),
+          sessionsAtOnce_(settings.sessionsAtOnce),
+          log_(std::move(log), settings.player),
+          share_(shareIn(settings.dir)) {}
 
     SessionEnd play(Terminal& terminal) override {
+        if (std::optional<SessionEnd> refused = takePlace()) {
+            log_.refused(refused->problem);
+            return *refused;
+        }
+        log_.loggedIn();
+        SessionEnd end = menu(terminal);
+        log_.left(end);
+        return end;
+    }
+
+  private:
+    // The player's folder and the lobby's index, made or opened only now (a
+    // lobby refused its terminal leaves no trace), and a place among the
+    // player's sessions; the refusal when there is none.
+    std::optional<SessionEnd> takePlace() {
+        try {
+            folder_.make();
+            place_ = PlayerSession::take(folder_.sessionsFolder(), player_, sessionsAtOnce_);
+        } catch (const SessionProblem& problem) {
+            return SessionEnd::failed(problem.what());
+        }
+        if (!place_) {
+            return SessionEnd::failed(player_ +
+                                      " has as many sessions open as a player may have at once (" +
+                                      std::to_string(sessionsAtOnce_) + "): leave one first");
+        }
+        try {
+            store_ = GameStore::open(dir_, StoreLayout::Lobby);
+            store_->catchUp(player_);
+        } catch (const StoreProblem& problem) {
+            return SessionEnd::failed("cannot open the lobby " + dir_ + ": " + problem.what());
+        }
+        return std::nullopt;
+    }
+
+    SessionEnd menu(Terminal& terminal) {
         Console console(terminal);
         try {
             for (;;) {
@@ -109,6 +145,7 @@ class Lobby : public SessionMode {
                 switch (choice) {
                     case Choice::NewGame:
                         mode = prepared([&] { return newGame(); });
+                        activity_ = LobbyActivity::Playing;
                         break;
                     case Choice::Continue:
                         mode = unfinishedGame(console);
@@ -124,27 +161,24 @@ class Lobby : public SessionMode {
                                 return games;
                             },
                             " Nobody is playing right now.", watchLine,
-                            [&](const KeptGame& game) {
-                                return followedReplay(store_->pathOf(game));
-                            });
+                            [&](const KeptGame& game) { return followedReplay(chose(game)); });
+                        activity_ = LobbyActivity::Watching;
                         break;
                     case Choice::Replay:
                         mode = chosen(
                             console, " Your games",
                             [&](Page page) { return store_->index().gamesOf(player_, page); },
                             " You have no games to replay yet.", ownLine,
-                            [&](const KeptGame& game) {
-                                return watchedReplay(store_->pathOf(game));
-                            });
+                            [&](const KeptGame& game) { return watchedReplay(chose(game)); });
+                        activity_ = LobbyActivity::Replaying;
                         break;
                     case Choice::Hall:
                         mode = chosen(
                             console, " The hall of heroes",
                             [&](Page page) { return store_->hall(page); },
                             " No game has entered the hall of heroes yet.", hallLine,
-                            [&](const KeptGame& game) {
-                                return watchedReplay(store_->pathOf(game));
-                            });
+                            [&](const KeptGame& game) { return watchedReplay(chose(game)); });
+                        activity_ = LobbyActivity::Replaying;
                         break;
                     case Choice::Leave:
                         return {};
@@ -154,12 +188,17 @@ class Lobby : public SessionMode {
                 if (!mode) {
                     continue;
                 }
+                log_.begun(activity_, gameOwner_, gamePath_);
                 SessionEnd end = mode->play(terminal);
+                log_.ended(activity_, gamePath_, end);
                 // A hang-up or a termination ends the lobby with the game.
+                // The game is continued from the lobby, not by a command
+                // line naming the server's files.
                 if (end.status > 1 || (end.status == 1 && end.problem.empty())) {
+                    end.notice.clear();
                     return end;
                 }
-                notice_ = end.problem;
+                notice_ = end.problem.empty() ? end.note : end.problem;
             }
         } catch (const Interrupted&) {
             return {};
@@ -170,7 +209,13 @@ class Lobby : public SessionMode {
         }
     }
 
-  private:
+    // The game the player chose from a list, as the log names it: its file.
+    std::string chose(const KeptGame& game) {
+        gameOwner_ = game.player;
+        gamePath_ = store_->pathOf(game);
+        return gamePath_;
+    }
+
     // The room left in the player's share of the server; throws
     // SessionProblem (the notice) when there is none for a new game.
     std::uint64_t roomLeft(bool forNewGame) {
@@ -192,6 +237,8 @@ class Lobby : public SessionMode {
         kept->allowBytes(room);
         PlayOptions options;
         options.recordTo = kept->path();
+        gameOwner_ = player_;
+        gamePath_ = *options.recordTo;
         return liveGame(options, kept);
     }
 
@@ -201,11 +248,11 @@ class Lobby : public SessionMode {
             return make();
         } catch (const SessionProblem& problem) {
             notice_ = problem.what();
-            return nullptr;
         } catch (const StoreProblem& problem) {
             notice_ = problem.what();
-            return nullptr;
         }
+        log_.refused(notice_);
+        return nullptr;
     }
 
     // The newest of the player's games that can be continued, however many
@@ -217,6 +264,7 @@ class Lobby : public SessionMode {
             found = newestUnfinished(store_, player_, true);
         } catch (const StoreProblem& problem) {
             notice_ = problem.what();
+            log_.refused(notice_);
             return nullptr;
         }
         if (found.mode) {
@@ -224,8 +272,12 @@ class Lobby : public SessionMode {
                 found.kept->allowBytes(roomLeft(false));
             } catch (const SessionProblem& problem) {
                 notice_ = problem.what();
+                log_.refused(notice_);
                 return nullptr;
             }
+            gameOwner_ = player_;
+            gamePath_ = found.kept->path();
+            activity_ = LobbyActivity::Continuing;
             return std::move(found.mode);
         }
         if (!found.elsewhere) {
@@ -242,7 +294,8 @@ class Lobby : public SessionMode {
         if (commandKey(console.pollKey()) != 'W') {
             return nullptr;
         }
-        const std::string path = store_->pathOf(*found.elsewhere);
+        const std::string path = chose(*found.elsewhere);
+        activity_ = LobbyActivity::Watching;
         return prepared([&] { return followedReplay(path); });
     }
 
@@ -372,16 +425,23 @@ class Lobby : public SessionMode {
     }
 
     LobbyFolder folder_;
+    std::string dir_;
     std::string player_;
+    unsigned sessionsAtOnce_;
+    PlayerLog log_;
+    std::optional<PlayerSession> place_;
     std::shared_ptr<GameStore> store_;
     PlayerShare share_;
     std::string notice_;
+    LobbyActivity activity_ = LobbyActivity::Playing;
+    std::string gameOwner_;  // whose game is played, continued or watched
+    std::string gamePath_;   // and its file
 };
 
 }  // namespace
 
-std::unique_ptr<SessionMode> lobby(const std::string& dir, const std::string& player) {
-    return std::make_unique<Lobby>(dir, player);
+std::unique_ptr<SessionMode> lobby(const LobbySettings& settings, std::shared_ptr<LobbyLog> log) {
+    return std::make_unique<Lobby>(settings, std::move(log));
 }
 
 }  // namespace wyrm

@@ -24,8 +24,8 @@ void makeFolder(const std::string& path, const std::string& dir) {
 
 }  // namespace
 
-LobbyFolder::LobbyFolder(const std::string& dir, const std::string& player) {
-    const std::string players = dir + "/players";
+LobbyFolder::LobbyFolder(const std::string& dir, const std::string& player)
+    : dir_(dir), players_(dir + "/players"), player_(player) {
     struct stat info {};
     if (::stat(dir.c_str(), &info) != 0) {
         throw SessionProblem("cannot open the lobby " + dir + ": " + std::strerror(errno));
@@ -33,8 +33,12 @@ LobbyFolder::LobbyFolder(const std::string& dir, const std::string& player) {
     if (!S_ISDIR(info.st_mode)) {
         throw SessionProblem("cannot open the lobby " + dir + ": it is not a folder");
     }
-    makeFolder(players, dir);
-    makeFolder(players + "/" + player, dir);
+}
+
+void LobbyFolder::make() const {
+    makeFolder(players_, dir_);
+    makeFolder(players_ + "/" + player_, dir_);
+    makeFolder(sessionsFolder(), dir_);
 }
 
 bool offeredToWatch(const std::string& path) {

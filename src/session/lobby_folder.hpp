@@ -10,11 +10,24 @@ namespace wyrm {
 // checked (acceptablePlayerName), so nothing outside DIR is ever named.
 class LobbyFolder {
   public:
-    // Makes the player's folder if it is new; throws SessionProblem ("cannot
-    // open the lobby DIR: why") when DIR is not a folder that can take it,
-    // or when the players' folder or the player's is a link rather than a
-    // folder of the lobby's own.
+    // Checks that DIR is a folder, touching nothing; throws SessionProblem
+    // ("cannot open the lobby DIR: why") when it is not.
     LobbyFolder(const std::string& dir, const std::string& player);
+
+    // Makes the player's folder if it is new, and DIR/sessions (where the
+    // player's lobbies hold their places), once the lobby is on the player's
+    // terminal; throws SessionProblem as the constructor does, and when the
+    // players' folder or the player's is a link rather than a folder of the
+    // lobby's own.
+    void make() const;
+
+    // DIR/sessions.
+    [[nodiscard]] std::string sessionsFolder() const { return dir_ + "/sessions"; }
+
+  private:
+    std::string dir_;
+    std::string players_;  // DIR/players
+    std::string player_;
 };
 
 // Whether the game recorded at path is offered to watch: not while a resume

@@ -41,7 +41,10 @@ std::unique_ptr<SessionMode> modeFor(const PlayOptions& options) {
             return resumedGame(*options.resumeFrom, ownKeptRow(*options.resumeFrom),
                                options.program);
         case SessionKind::Lobby:
-            return lobby(*options.lobbyDir, options.player.value_or(""));
+            return lobby({.dir = *options.lobbyDir,
+                          .player = options.player.value_or(""),
+                          .sessionsAtOnce = options.sessions.value_or(kDefaultSessionsAtOnce)},
+                         systemLobbyLog());
         case SessionKind::Keep:
             return keptGame(options);
     }

@@ -10,6 +10,7 @@
 #include "platform/terminal.hpp"
 #include "play/replay_check.hpp"
 #include "session/command_line.hpp"
+#include "state/game.hpp"
 
 namespace wyrm {
 
@@ -23,9 +24,11 @@ class SessionProblem : public std::runtime_error {
 // How a game on the player's terminal ended, and what is left to do.
 struct SessionEnd {
     int status = 0;
-    std::string problem;         // a line for standard error, if any
-    std::optional<Frame> leave;  // the screen to leave on the terminal (the farewell)
-    std::string notice;          // a line for the player once the terminal is given back
+    std::string problem;           // a line for standard error, if any
+    std::optional<Frame> leave;    // the screen to leave on the terminal (the farewell)
+    std::string notice;            // a line for the player once the terminal is given back
+    std::optional<GameOver> over;  // how the game came to its end, when it did
+    std::string note;              // a line for standard error that is no fault
 
     // A session that ends with a problem, status 1.
     [[nodiscard]] static SessionEnd failed(std::string line) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "session/lobby_log.hpp"
+#include "session/player_sessions.hpp"
 #include "session/session.hpp"
 
 namespace wyrm {
@@ -23,8 +25,16 @@ class KeptRow;
 // recording is watched as --replay watches it.
 [[nodiscard]] std::unique_ptr<SessionMode> followedReplay(const std::string& path);
 // The lobby a server runs for a player (--lobby DIR --player NAME), NAME
-// already checked: the player's games under DIR/players/NAME.
-[[nodiscard]] std::unique_ptr<SessionMode> lobby(const std::string& dir, const std::string& player);
+// already checked: the player's games under DIR/players/NAME, at most
+// sessionsAtOnce lobbies of the player's open at once; what the player does
+// goes to the log.
+struct LobbySettings {
+    std::string dir;
+    std::string player;
+    unsigned sessionsAtOnce = kDefaultSessionsAtOnce;
+};
+[[nodiscard]] std::unique_ptr<SessionMode> lobby(const LobbySettings& settings,
+                                                 std::shared_ptr<LobbyLog> log);
 // A recording checked without a terminal, at full speed (--replay --verify).
 [[nodiscard]] std::unique_ptr<SessionMode> verifiedReplay(const std::string& path);
 // A game put down, caught up from its recording and played on (--resume);

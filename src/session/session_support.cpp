@@ -19,6 +19,7 @@ bool plainShellByte(char c) {
 SessionEnd endOf(const GameOutcome& outcome) {
     SessionEnd end;
     end.status = outcome.status;
+    end.over = outcome.over;
     if (outcome.over) {
         end.leave = outcome.finalScreen;
     }

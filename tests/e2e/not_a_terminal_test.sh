@@ -19,6 +19,17 @@ set -e
 one_line_refusal "stdin from /dev/null" "$WORK/err"
 grep -q "not a terminal" "$WORK/err" || fail "unclear refusal: $(cat "$WORK/err")"
 
+# A lobby refused its terminal makes nothing in its folder.
+mkdir "$WORK/lobby"
+set +e
+TERM=xterm-256color "$GAME" --lobby "$WORK/lobby" --player ann </dev/null >"$WORK/out" 2>"$WORK/err"
+status=$?
+set -e
+[ "$status" = 1 ] || fail "the lobby from /dev/null: status $status"
+one_line_refusal "the lobby from /dev/null" "$WORK/err"
+grep -q "standard input is not a terminal" "$WORK/err" || fail "the lobby's refusal: $(cat "$WORK/err")"
+[ -z "$(ls -A "$WORK/lobby")" ] || fail "the lobby from /dev/null made: $(ls -R "$WORK/lobby")"
+
 # On a terminal, but with output into a file: refused, unless --plain.
 STDOUT_TO_FILE=1 RECORD_OUTPUT=1 start_game TERM=xterm-256color
 expect_status 1

@@ -1,8 +1,11 @@
 # Players over SSH: Debian's sshd on a loopback port, set up with the
-# fragment and the script in server/, a throwaway host key and test keys.
+# fragment and the scripts in server/, a throwaway host key and test keys.
 # A player plays a seeded game, quits, logs in again and continues it; a
 # second player watches the first live and sees each key; a name with ../
-# is refused; `ssh host ls` runs the lobby, not ls. Needs root and sshd:
+# is refused; `ssh host ls` runs the lobby, not ls. A player runs as the
+# game alone under sshd, with no shell between; one more session than the
+# player may have is refused; a player let go mid-game is cut off, the game
+# kept to be continued, and can no longer log in. Needs root and sshd:
 # skipped (77, with the reason) where they are missing; CI installs them.
 source "$(dirname "$0")/lib.sh"
 
@@ -42,7 +45,7 @@ cp "$REAL_GAME" "$WORK/bin/wyrmdelve"
 chmod 755 "$WORK/bin" "$WORK/bin/wyrmdelve" "$WORK/etc"
 chown "$USER_NAME" "$WORK/lobby"
 ssh-keygen -q -t ed25519 -N '' -f "$WORK/host_key"
-for who in alice bob eve; do
+for who in alice bob eve carol; do
     ssh-keygen -q -t ed25519 -N '' -C "$who" -f "$WORK/keys/$who"
 done
 export WYRMDELVE_KEYS="$WORK/etc/authorized_keys" WYRMDELVE_LOBBY="$WORK/lobby" \
@@ -54,6 +57,8 @@ if sh "$HERE/server/wyrmdelve-add-player" "../eve" "$WORK/keys/eve.pub" 2>"$WORK
     fail "the script took the name ../eve"
 fi
 grep -qF "letters, digits" "$WORK/refused" || fail "the script's refusal: $(cat "$WORK/refused")"
+sh "$HERE/server/wyrmdelve-add-player" -x "$WORK/keys/eve.pub" 2>/dev/null &&
+    fail "the script took a name that reads as an option"
 sh "$HERE/server/wyrmdelve-add-player" carol "$WORK/keys/alice.pub" 2>/dev/null &&
     fail "one key was let in as two players"
 # ...and a line written by hand with such a name is refused by the game.
@@ -74,6 +79,10 @@ UsePAM no
 # The test's files live under /tmp, which any user may write to.
 StrictModes no
 AllowUsers $USER_NAME
+# As Debian's own sshd_config: the client's locale is taken.
+AcceptEnv LANG LC_*
+# As the hosting page has it, in the main file.
+MaxStartups 600:30:1200
 Include $WORK/fragment.conf
 CONFIG
 if [ ! -d /run/sshd ]; then
@@ -93,7 +102,9 @@ login_script() {
         "$WORK/keys/$1" "$PORT" "$USER_NAME" "${2:-}" >"$WORK/login-$1"
     chmod +x "$WORK/login-$1"
 }
-for who in alice bob eve; do login_script "$who"; done
+for who in alice bob eve carol; do login_script "$who"; done
+# Carol's client sends what macOS sends: no LANG, a locale Debian lacks.
+sed -i 's|^exec ssh |exec env -u LANG -u LC_ALL LC_CTYPE=UTF-8 ssh -o SendEnv=LC_CTYPE |' "$WORK/login-carol"
 login_script alice-ls ls
 sed -i "s|$WORK/keys/alice-ls|$WORK/keys/alice|" "$WORK/login-alice-ls"
 
@@ -169,4 +180,65 @@ wait_for "The Wyrmdelve Lobby" 10
 shows "sshd_config" && fail "ls ran"
 keys l
 expect_status 0 10
+
+# Carol may have one session at once. Hers is the game alone under sshd:
+# the forced command hands over to it, no shell waits between.
+WYRMDELVE_SESSIONS=1 sh "$HERE/server/wyrmdelve-add-player" carol "$WORK/keys/carol.pub" >/dev/null
+grep -qF -- "--sessions 1 --player carol\"" "$WYRMDELVE_KEYS" || fail "no limit in: $(grep carol "$WYRMDELVE_KEYS")"
+# A tmux server of her own: one still shutting down must not take her session.
+wt kill-server 2>/dev/null || true
+WATCH_SOCKET="$WATCH_SOCKET-carol"
+wt new-session -d -x 80 -y 25 "$WORK/login-carol; sleep 600"
+watcher_wait_for "Welcome, carol." 10
+game=$(pgrep -u "$USER_NAME" -x wyrmdelve) || fail "no game of carol's runs"
+[ "$(echo "$game" | wc -l)" = 1 ] || fail "more than one game runs: $game"
+parent=$(ps -o comm= -p "$(ps -o ppid= -p "$game" | tr -d " ")")
+case $parent in
+sshd*) ;;
+*) fail "carol's game runs under $parent, not sshd" ;;
+esac
+# Her game has a UTF-8 locale all the same.
+for setting in LANG=C.UTF-8 LC_CTYPE=C.UTF-8; do
+    tr '\0' '\n' <"/proc/$game/environ" | grep -qx "$setting" ||
+        fail "carol's game lacks $setting: $(tr '\0' ' ' <"/proc/$game/environ")"
+done
+GAME="$WORK/login-carol"
+RECORD_OUTPUT=1 start_game  # the pane runs ssh, not the game: no game to wait for here
+wait_for "as many sessions open as a player may have at once (1)" 10
+expect_status 1 10
+wt send-keys l
+
+# Alice is let go in the middle of a game: her session ends, the game is
+# cut and kept, and she cannot log in again.
+GAME="$WORK/login-alice"
+RECORD_OUTPUT=1 start_game  # the pane runs ssh, not the game: no game to wait for here
+wait_for "The Wyrmdelve Lobby" 10
+key_and_wait n
+play_to "Town Square"
+sh "$HERE/server/wyrmdelve-remove-player" alice >"$WORK/removed" || fail "remove-player failed: $(cat "$WORK/removed")"
+expect_status 143 10
+for said in "removed 1 key(s) of alice" "ended 1 session(s) of alice; their games were cut" \
+    "kept alice's 2 game(s) in $WORK/lobby/players/alice"; do
+    grep -qF -- "$said" "$WORK/removed" || fail "remove-player did not say '$said': $(cat "$WORK/removed")"
+done
+grep -q -- "--player alice\"" "$WYRMDELVE_KEYS" && fail "alice's key is still there"
+grep -q -- "--player bob\"" "$WYRMDELVE_KEYS" || fail "bob's key went too"
+newest=$(ls "$WORK/lobby/players/alice/"*.rec | tail -1)
+tail -2 "$newest" | head -1 | grep -q '^cut ' || fail "alice's game was not cut: $(tail -2 "$newest")"
+"$WORK/bin/wyrmdelve" --replay "$newest" --verify >/dev/null || fail "alice's cut game does not check out"
+if "$WORK/login-alice" </dev/null >/dev/null 2>&1; then fail "alice logged in after she was let go"; fi
+# A name that is no player's is refused, and one with no key touches nothing.
+for bad in -x ../bob ""; do
+    if sh "$HERE/server/wyrmdelve-remove-player" "$bad" >/dev/null 2>&1; then
+        fail "remove-player took the name '$bad'"
+    fi
+done
+keys_before=$(cat "$WYRMDELVE_KEYS")
+sh "$HERE/server/wyrmdelve-remove-player" nobody >"$WORK/removed"
+grep -qF "nobody has no key" "$WORK/removed" || fail "remove-player nobody: $(cat "$WORK/removed")"
+[ "$(cat "$WYRMDELVE_KEYS")" = "$keys_before" ] || fail "removing nobody changed the keys"
+# Bob goes with his games.
+sh "$HERE/server/wyrmdelve-remove-player" --delete-games bob >"$WORK/removed"
+grep -qF "deleted bob's" "$WORK/removed" || fail "remove-player --delete-games: $(cat "$WORK/removed")"
+[ ! -e "$WORK/lobby/players/bob" ] || fail "bob's games are still there"
 echo PASS
