@@ -2,8 +2,8 @@
 // hands the player's keys to the game and keeps its time. The game itself
 // (wyrmdelve.js + wyrmdelve.wasm) calls `present`, `nextKey`, `sleep` and
 // `speak` on the object given to it at start, and the calls of the kept
-// game, its files and the start offer, `offerStart` among them (see "The
-// game kept in this browser" below).
+// games, their files and the start offer, `offerStart` among them (see
+// "The games kept in this browser" below).
 'use strict';
 
 (() => {
@@ -12,6 +12,8 @@
   // One cell at the smallest scale: the PC's 8x16 text-mode character box.
   const CELL_WIDTH = 8;
   const CELL_HEIGHT = 16;
+  // The finest a touch screen's canvas is drawn (a 4x scale is 2560x1600).
+  const LARGEST_FILLING_SCALE = 4;
   // How long the screen must stay unchanged before it is read out (ms).
   const SPEAKING_PAUSE = 300;
 
@@ -59,6 +61,63 @@
     return /^F[0-9]+$/.test(event.key);
   }
 
+  // ---- The phone's keyboard. It types into a field kept out of sight,
+  // whose every change becomes the game's keys, as the same characters
+  // typed on a keyboard would: letters and digits (accented ones too,
+  // which the game takes where its screen can show them), Enter and
+  // Backspace. The field is emptied after each, so nothing typed there
+  // stays as text. What a keyboard composes (its suggestions, accents held
+  // down) is followed as it changes: a letter added is typed, one taken
+  // back is a Backspace.
+  const FIELD_REST = ' ';  // what the field holds between keys, for Backspace to take
+
+  function listenToTypedText(field, deliver) {
+    let composed = [];
+    const rest = () => {
+      field.value = FIELD_REST;
+      field.setSelectionRange(FIELD_REST.length, FIELD_REST.length);
+    };
+    const type = (characters) => {
+      for (const character of characters) {
+        const code = character === '\n' || character === '\r' ? CHARACTER_KEYS.Enter
+          : keyCodeFor({ key: character });
+        if (code !== null) deliver(code);
+      }
+    };
+    field.addEventListener('focus', rest);
+    field.addEventListener('compositionstart', () => { composed = []; });
+    field.addEventListener('compositionend', () => {
+      composed = [];
+      rest();
+    });
+    field.addEventListener('input', (event) => {
+      const typed = event.data ?? field.value.slice(FIELD_REST.length);
+      switch (event.inputType) {
+        case 'insertCompositionText': {
+          const now = [...typed];
+          let same = 0;
+          while (same < composed.length && same < now.length && composed[same] === now[same]) ++same;
+          for (let i = same; i < composed.length; ++i) deliver(CHARACTER_KEYS.Backspace);
+          type(now.slice(same));
+          composed = now;
+          return;  // the keyboard's composing stays until it ends it
+        }
+        case 'insertLineBreak':
+        case 'insertParagraph':
+          deliver(CHARACTER_KEYS.Enter);
+          break;
+        case 'deleteContentBackward':
+        case 'deleteWordBackward':
+        case 'deleteSoftLineBackward':
+          deliver(CHARACTER_KEYS.Backspace);
+          break;
+        default:
+          if (event.inputType.startsWith('insert')) type(typed);
+      }
+      if (!event.isComposing) rest();
+    });
+  }
+
   // ---- The screen.
   const LIGHT_SHADE = 0x2591;
   const MEDIUM_SHADE = 0x2592;
@@ -96,12 +155,16 @@
     // (in CSS pixels, the screen's own border and padding already taken off).
     // Where even the smallest does not fit (a small phone), the screen is
     // shrunk to fit, and still drawn sharp: each dot of the canvas is shown
-    // as the nearest one, never blurred into its neighbours.
-    fit(width, height) {
+    // as the nearest one, never blurred into its neighbours. A touch screen
+    // is filled instead (`fill`): the 80 columns span a phone's width, or
+    // the 25 rows its height held sideways, drawn at the next whole scale
+    // and shown a little smaller, as sharp.
+    fit(width, height, fill) {
       const ratio = window.devicePixelRatio || 1;
       const fits = Math.min(
         (width * ratio) / (COLUMNS * CELL_WIDTH), (height * ratio) / (ROWS * CELL_HEIGHT));
-      const scale = Math.max(1, Math.floor(fits));
+      const scale = fill ? Math.min(LARGEST_FILLING_SCALE, Math.max(1, Math.ceil(fits)))
+        : Math.max(1, Math.floor(fits));
       const shown = Math.min(scale, fits);
       this.canvas.style.width = `${(COLUMNS * CELL_WIDTH * shown) / ratio}px`;
       this.canvas.style.height = `${(ROWS * CELL_HEIGHT * shown) / ratio}px`;
@@ -209,53 +272,273 @@
     }
   }
 
-  // ---- The game kept in this browser. The game hands the page its
+  // ---- The games kept in this browser. The game hands the page its
   // recording line by line as it is played (the same text a terminal's
   // --record writes), and the page stores every line in local storage as it
   // comes, so a closed tab or a reload loses nothing: on the next load the
-  // game continues it, as `wyrmdelve --resume` does. Where the storage is
-  // refused (a private window) or full, the page says so in one line and the
-  // game plays on unkept; nothing throws.
+  // game continues it, as `wyrmdelve --resume` does. The page keeps the
+  // newest KEPT_GAMES games, each in a place of its own (the first place is
+  // the one item earlier versions of the page kept their one game in). Where
+  // the storage is refused (a private window) or full, the page says so in
+  // one line and the game plays on unkept; nothing throws.
   const KEPT_ITEM = 'wyrmdelve.recording';
+  const KEPT_GAMES = 5;
+  const recordingItem = (place) => (place === 0 ? KEPT_ITEM : `${KEPT_ITEM}.${place}`);
+  // When a game was last played, stored only while more than one game is
+  // kept (one game needs no order): a game without it counts as the oldest.
+  const playedItem = (place) => `wyrmdelve.played.${place}`;
+  const STAMP_EVERY = 5000;
   // What the game's start offer answers, and when it is asked.
   const CHOSE_NEW_GAME = 0;
   const CHOSE_CONTINUE = 1;
   const CHOSE_WATCH = 2;
+  const CHOSE_LOOK_AGAIN = 3;
   const MOMENT_LOADED = 0;
+  const MOMENT_AFTER_GAME = 1;
+  // What the game found a kept game to be when it played it through.
+  const KEPT_CAN_GO_ON = 0;
+  const KEPT_OVER = 1;
+  const KEPT_DAMAGED = 2;
 
-  function createKeeper(say) {
-    let text = null;  // the recording as the game wrote it, or as stored, read once
-    let keeping = true;  // false once the storage has failed this time
+  // The browser's local storage, read and written without ever throwing:
+  // its first failure is told in one line, and writing stops after it.
+  function createStore(say) {
+    let writing = true;
+    let told = false;
     const failed = (error) => {
-      keeping = false;
+      writing = false;
+      if (told) return;
+      told = true;
       say(error && error.name === 'QuotaExceededError'
         ? "The browser's storage is full: this game is no longer kept here (Download this game saves it)."
         : 'This browser does not let the page keep the game (a private window?): it plays on without being kept.');
     };
-    const keeper = {
-      text() {
-        if (text === null) {
-          text = '';
-          try {
-            text = window.localStorage.getItem(KEPT_ITEM) ?? '';
-          } catch (error) {
-            failed(error);
-          }
-        }
-        return text;
-      },
-      // The kept recording becomes the text (anew), or grows by it.
-      keep(anew, part) {
-        text = anew ? part : keeper.text() + part;
-        if (!keeping) return;
+    return {
+      get(item) {
         try {
-          window.localStorage.setItem(KEPT_ITEM, text);
+          return window.localStorage.getItem(item) ?? '';
+        } catch (error) {
+          failed(error);
+          return '';
+        }
+      },
+      set(item, text) {
+        if (!writing) return;
+        try {
+          window.localStorage.setItem(item, text);
         } catch (error) {
           failed(error);
         }
       },
+      remove(item) {
+        try {
+          window.localStorage.removeItem(item);
+        } catch {
+          // Nothing to do: a storage that cannot be written keeps nothing new.
+        }
+      },
     };
-    return keeper;
+  }
+
+  // One tab at a time plays a kept game, as one terminal at a time holds a
+  // recording's lock: the tab holds the browser's lock of the game's place
+  // (Web Locks) while it plays it. Resolves { release } once held, or null
+  // when another tab holds it; `steal` takes it from that tab, whose `lost`
+  // is then called. Where the browser has no Web Locks (a page served over
+  // plain http from another machine) every place counts as free.
+  const lockName = (place) => `wyrmdelve.game.${place}`;
+  function holdPlace(place, steal, lost) {
+    if (!navigator.locks) return Promise.resolve({ release: () => Promise.resolve() });
+    return new Promise((resolve) => {
+      let letGo = null;
+      const held = new Promise((done) => { letGo = done; });
+      const request = navigator.locks.request(lockName(place),
+        steal ? { steal: true } : { ifAvailable: true }, (lock) => {
+          if (!lock) {
+            resolve(null);
+            return undefined;
+          }
+          // Resolves once the lock is free for any tab.
+          resolve({ release: () => { letGo(); return ended; } });
+          return held;
+        });
+      const ended = request.catch((error) => {
+        if (error.name === 'AbortError') lost();
+        resolve(null);
+      });
+    });
+  }
+
+  // The places other tabs play in now.
+  async function placesHeld() {
+    if (!navigator.locks) return new Set();
+    const { held } = await navigator.locks.query();
+    return new Set(held.map((lock) => lock.name));
+  }
+
+  const whenPlayed = (played) => new Date(played).toLocaleString(undefined,
+    { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
+  const keysIn = (text) => (text.match(/^key /gm) || []).length;
+  // A kept game as the player is told of it: by when, or by its length.
+  const theGame = ({ played, text }) => (played ? `the kept game last played ${whenPlayed(played)}`
+    : `the kept game of ${keysIn(text)} keys`);
+
+  // The kept games: the newest few, looked at when the game asks, the one
+  // this tab plays, and the place a new game takes.
+  function createShelf(say, stopped) {
+    const store = createStore(say);
+    let games = [];  // as last looked at, newest first: { place, text, played, elsewhere }
+    const found = new Map();  // place -> { text, kept }: what the game found the text to be
+    let playing = null;  // { place, holding } of the game this tab plays and keeps
+    let letGoOf = Promise.resolve();  // resolves once the last place this tab held is free
+    let own = '';  // the recording of the game this tab plays or played last
+    let stampedAt = 0;
+
+    const keptOf = (place, text) => {
+      const known = found.get(place);
+      return known && known.text === text ? known.kept : null;
+    };
+    const describe = (entry) => {
+      const keys = keysIn(entry.text);
+      const when = entry.played ? `Last played ${whenPlayed(entry.played)}, a game of` : 'A game of';
+      const kept = keptOf(entry.place, entry.text);
+      const state = entry.elsewhere && kept === KEPT_CAN_GO_ON ? ': open in another tab'
+        : kept === KEPT_OVER ? ': it came to its end'
+          : kept === KEPT_DAMAGED ? ': it cannot be continued' : '';
+      return `${when} ${keys} keys${state}`;
+    };
+    const named = (entry) => (games.length === 1 || !entry.played ? 'The game kept in this browser'
+      : `The game kept in this browser last played ${whenPlayed(entry.played)}`);
+    const othersKept = (mine) => Array.from({ length: KEPT_GAMES }, (_, place) => place)
+      .some((place) => place !== mine && store.get(recordingItem(place)) !== '');
+    // The time this tab's game was played, kept once it is one of several:
+    // at its start, then at most every STAMP_EVERY as it is played (the
+    // other places are looked at no more often than that).
+    const stamp = (now) => {
+      if (!now && Date.now() - stampedAt < STAMP_EVERY) return;
+      stampedAt = Date.now();
+      if (othersKept(playing.place)) store.set(playedItem(playing.place), String(stampedAt));
+      else store.remove(playedItem(playing.place));
+    };
+
+    // Where a new game goes, best first: a game that came to its end (it
+    // was offered for download at its farewell), one that cannot be
+    // continued (the player was told), an empty place, then the game played
+    // longest ago; never one that a tab plays.
+    const placesForNewGame = (held) => {
+      const places = [];
+      for (let place = 0; place < KEPT_GAMES; ++place) {
+        if (held.has(lockName(place))) continue;
+        const text = store.get(recordingItem(place));
+        const kept = text === '' ? null : keptOf(place, text);
+        const rank = text === '' ? 2 : kept === KEPT_OVER ? 0 : kept === KEPT_DAMAGED ? 1 : 3;
+        places.push({ place, text, rank, played: Number(store.get(playedItem(place))) || 0 });
+      }
+      return places.sort((a, b) => a.rank - b.rank || a.played - b.played);
+    };
+
+    const shelf = {
+      // Ends this tab's hold of the game it played (its farewell, or a choice).
+      letGo() {
+        if (playing) letGoOf = playing.holding.release();
+        playing = null;
+        return letGoOf;
+      },
+      look() {
+        shelf.letGo();
+        games = [];
+        for (let place = 0; place < KEPT_GAMES; ++place) {
+          const text = store.get(recordingItem(place));
+          if (text === '') continue;
+          games.push({ place, text, played: Number(store.get(playedItem(place))) || 0, elsewhere: false });
+        }
+        games.sort((a, b) => b.played - a.played || a.place - b.place);
+        return games.length;
+      },
+      text: (game) => games[game]?.text ?? '',
+      judged(game, kept, reason) {
+        const entry = games[game];
+        found.set(entry.place, { text: entry.text, kept });
+        if (kept === KEPT_DAMAGED) say(`${named(entry)} cannot be continued: ${reason}.`);
+      },
+      async markElsewhere() {
+        const held = await placesHeld();
+        for (const entry of games) entry.elsewhere = held.has(lockName(entry.place));
+      },
+      games: () => games,
+      canGoOn: (entry) => keptOf(entry.place, entry.text) === KEPT_CAN_GO_ON,
+      describe,
+      // The game played longest ago that a new game would take the place
+      // of now, or null when it takes a free place or a finished game's.
+      givesWay() {
+        const places = placesForNewGame(new Set(games.filter((entry) => entry.elsewhere)
+          .map((entry) => lockName(entry.place))));
+        const first = places[0];
+        if (!first || first.rank < 3) return null;
+        return games.find((entry) => entry.place === first.place) ?? null;
+      },
+      // A new game: this tab takes the best place free and keeps it there.
+      async startNew() {
+        own = '';
+        const held = await placesHeld();
+        for (const candidate of placesForNewGame(held)) {
+          const holding = await holdPlace(candidate.place, false, () => shelf.lost(candidate.place));
+          if (!holding) continue;
+          // Another tab may have played there since it was looked at.
+          if (store.get(recordingItem(candidate.place)) !== candidate.text) {
+            holding.release();
+            continue;
+          }
+          // A game played in another tab is played now, whether or not its
+          // tab has stamped it yet.
+          for (let place = 0; place < KEPT_GAMES; ++place) {
+            if (held.has(lockName(place)) && store.get(playedItem(place)) === '') {
+              store.set(playedItem(place), String(Date.now()));
+            }
+          }
+          playing = { place: candidate.place, holding };
+          stamp(true);
+          if (candidate.rank === 3) {
+            const told = theGame(candidate);
+            say(`${told[0].toUpperCase()}${told.slice(1)} gave way to this new one.`);
+          }
+          return;
+        }
+        say('Every place for a kept game is in use in another tab: this game is not kept (Download this game saves it).');
+      },
+      // A kept game continued, or taken over from the tab that plays it:
+      // read again once this tab holds it. False when another tab opened it
+      // meanwhile.
+      async take(game, steal) {
+        const entry = games[game];
+        const holding = await holdPlace(entry.place, steal, () => shelf.lost(entry.place));
+        if (!holding) return false;
+        playing = { place: entry.place, holding };
+        entry.text = store.get(recordingItem(entry.place));
+        stamp(true);
+        return true;
+      },
+      // Another tab took this tab's game over: it stops here as it was (the
+      // other tab goes on from all of it), and nothing more is stored from here.
+      lost(place) {
+        if (!playing || playing.place !== place) return;
+        playing = null;
+        say('This game was taken over in another tab, where it goes on: it stopped here as it was.');
+        stopped();
+      },
+      keep(anew, part) {
+        own = anew ? part : own + part;
+        if (!playing) return;
+        store.set(recordingItem(playing.place), own);
+        stamp();
+      },
+      gameEnded(over) {
+        if (playing) found.set(playing.place, { text: own, kept: over ? KEPT_OVER : KEPT_CAN_GO_ON });
+      },
+      // What Download this game saves: this tab's game, or else the newest kept.
+      ownText: () => own || (games[0]?.text ?? ''),
+    };
+    return shelf;
   }
 
   // Download this game saves the kept recording as a .rec file, which the
@@ -274,20 +557,33 @@
   }
 
   // The start offer, the game's files and the notice: the page's controls of
-  // the kept game. `game` is what the page's other half lends them: the
+  // the kept games. `game` is what the page's other half lends them: the
   // canvas, the key queue's close, and the `playing` switch.
   function createGameFiles(game) {
     const playAgain = document.getElementById('play-again');
     const startOffer = document.getElementById('start-offer');
-    const continueButton = document.getElementById('continue');
+    const keptList = document.getElementById('kept-games');
+    const offerNote = document.getElementById('offer-note');
+    const newGame = document.getElementById('new-game');
     const notice = document.getElementById('notice');
     const picker = document.getElementById('recording-file');
+    // The notice holds the last few lines said, each once.
+    const said = [];
     const say = (line) => {
-      notice.textContent = line;
+      const at = said.indexOf(line);
+      if (at >= 0) said.splice(at, 1);
+      said.push(line);
+      if (said.length > 3) said.shift();
+      notice.textContent = said.join('\n');
       notice.hidden = false;
     };
-    const keeper = createKeeper(say);
+    let takenOver = false;  // this tab's game was taken over: the offer comes again
+    const shelf = createShelf(say, () => {
+      takenOver = true;
+      game.close();
+    });
     let decide = null;  // ends the offer on show with the player's choice
+    let chosenGame = 0;
     let toWatch = null;  // a recording opened from the disk, until the game takes it
     let watched = null;  // the one the game reads, a part at a time
     let readProblem = '';
@@ -305,7 +601,7 @@
           decide = null;
           shown.hidden = true;
           game.setPlaying(true);
-          game.canvas.focus();
+          game.focusScreen();
           resolve(choice);
         };
       });
@@ -315,20 +611,76 @@
       toWatch = null;
       return CHOSE_WATCH;
     };
+    // The kept games on offer, newest first, each with its way to go on
+    // (Continue, or Take over from the tab that has it) and its download.
+    const showKeptGames = () => {
+      keptList.replaceChildren();
+      let first = null;
+      shelf.games().forEach((entry, index) => {
+        const row = document.createElement('li');
+        const label = document.createElement('span');
+        label.id = `kept-game-${index}`;
+        label.textContent = shelf.describe(entry);
+        row.append(label);
+        const button = (text, act) => {
+          const made = document.createElement('button');
+          made.type = 'button';
+          made.textContent = text;
+          made.setAttribute('aria-describedby', label.id);
+          made.addEventListener('click', act);
+          row.append(made);
+          return made;
+        };
+        if (shelf.canGoOn(entry)) {
+          const go = button(entry.elsewhere ? 'Take over' : 'Continue',
+            () => decide?.({ chose: CHOSE_CONTINUE, game: index, steal: entry.elsewhere }));
+          first ??= go;
+        }
+        button('Download', () => downloadRecording(entry.text));
+        keptList.append(row);
+      });
+      const open = shelf.games().some((entry) => entry.elsewhere && shelf.canGoOn(entry));
+      const givesWay = shelf.givesWay();
+      const notes = [];
+      if (open) {
+        notes.push('A game open in another tab can be taken over here (it stops there, as it is),'
+          + ' or a new game kept beside it.');
+      }
+      if (givesWay) {
+        notes.push(`A new game takes the place of ${theGame(givesWay)}`
+          + ` (the page keeps ${KEPT_GAMES}): download that one first to keep it.`);
+      }
+      offerNote.textContent = notes.join(' ');
+      offerNote.hidden = notes.length === 0;
+      return first ?? newGame;
+    };
+    // What the player chose, made so: a place for a new game, or the kept
+    // game held by this tab.
+    const follow = async (choice) => {
+      if (choice === CHOSE_NEW_GAME) {
+        await shelf.startNew();
+        return CHOSE_NEW_GAME;
+      }
+      if (!(await shelf.take(choice.game, choice.steal))) {
+        say('That game was opened in another tab meanwhile.');
+        return CHOSE_LOOK_AGAIN;
+      }
+      chosenGame = choice.game;
+      return CHOSE_CONTINUE;
+    };
     playAgain.addEventListener('click', () => decide?.(CHOSE_NEW_GAME));
-    continueButton.addEventListener('click', () => decide?.(CHOSE_CONTINUE));
-    document.getElementById('new-game').addEventListener('click', () => decide?.(CHOSE_NEW_GAME));
+    newGame.addEventListener('click', () => decide?.(CHOSE_NEW_GAME));
     document.getElementById('download').addEventListener('click', () => {
-      const text = keeper.text();
+      const text = shelf.ownText();
       if (text === '') say('There is no game to download yet.');
       else downloadRecording(text);
-      game.canvas.focus();
+      game.focusScreen();
     });
     document.getElementById('watch').addEventListener('click', () => picker.click());
     picker.addEventListener('change', async () => {
       const file = picker.files[0];
       picker.value = '';
-      game.canvas.focus();
+      game.focusScreen();
       if (!file) return;
       // Read as the game replays it, however large; whether it can be read
       // at all is known now.
@@ -341,14 +693,17 @@
       toWatch = file;
       // The offer on show takes it at once; a game or a replay that is
       // running is closed first, and the game then asks for what is next.
-      if (decide) decide(takeRecording());
+      if (decide) decide(CHOSE_WATCH);
       else game.close();
     });
 
     return {
       say,
-      keep: (anew, part) => keeper.keep(anew, part),
-      text: () => keeper.text(),
+      keep: (anew, part) => shelf.keep(anew, part),
+      lookAtKeptGames: () => shelf.look(),
+      judged: (index, kept, reason) => shelf.judged(index, kept, reason),
+      text: (which) => shelf.text(which),
+      chosenGame: () => chosenGame,
       // Up to `room` bytes of the watched recording from `offset` on, or
       // null (and the reason, readProblem) when it can no longer be read.
       async readWatched(offset, room) {
@@ -360,19 +715,40 @@
         }
       },
       readProblem: () => readProblem,
-      gameEnded(checksum) {
+      gameEnded(checksum, over) {
         finalScreen = checksum;
         ++gamesEnded;
+        shelf.gameEnded(over);
       },
-      // The ways to go on: Continue (when the kept game can) beside New
-      // game; on load, with nothing to continue, a new game at once; after
-      // a farewell, Play again as ever.
-      offerStart(moment, canContinue) {
+      // The ways to go on: the kept games that can (Continue, or Take over)
+      // beside New game; on load, with none, a new game at once; after a
+      // farewell, Play again as ever.
+      async offerStart(moment) {
+        await shelf.letGo();
         game.reopen();
-        if (toWatch !== null) return Promise.resolve(takeRecording());
-        if (canContinue) return offer(startOffer, continueButton);
-        if (moment === MOMENT_LOADED) return Promise.resolve(CHOSE_NEW_GAME);
-        return offer(playAgain, playAgain);
+        if (toWatch !== null) return takeRecording();
+        if (takenOver) {
+          takenOver = false;
+          return CHOSE_LOOK_AGAIN;
+        }
+        let choice;
+        if (moment === MOMENT_AFTER_GAME) {
+          // A new game would take a kept game's place: the kept games are
+          // offered instead of Play again, saying which, each downloadable.
+          if (shelf.givesWay()) return CHOSE_LOOK_AGAIN;
+          choice = await offer(playAgain, playAgain);
+        } else {
+          await shelf.markElsewhere();
+          if (shelf.games().some((entry) => shelf.canGoOn(entry))) {
+            choice = await offer(startOffer, showKeptGames());
+          } else if (moment === MOMENT_LOADED) {
+            choice = CHOSE_NEW_GAME;
+          } else {
+            choice = await offer(playAgain, playAgain);
+          }
+        }
+        if (choice === CHOSE_WATCH) return takeRecording();
+        return follow(choice);
       },
       finalScreen: () => finalScreen,
       gamesEnded: () => gamesEnded,
@@ -386,31 +762,50 @@
     const loading = document.getElementById('loading');
     const screenText = document.getElementById('screen-text');
     const header = document.querySelector('header');
+    const keysInput = document.getElementById('keys-input');
+    const touchKeys = document.getElementById('touch-keys');
     const renderer = new Renderer(canvas);
 
+    // A touch screen (a phone, a tablet) gets the touch keys and a screen
+    // that fills it; so does any screen once it is touched.
+    const root = document.documentElement;
+    const touchScreen = window.matchMedia('(pointer: coarse)');
+    const touching = () => root.classList.contains('touch');
+    const becomeTouch = () => {
+      if (touching()) return;
+      root.classList.add('touch');
+      fit();
+    };
+
     // The space the screen really has: the window less its scroll bars,
-    // the header, and the screen's own border and padding.
+    // the header, the touch keys (beside it held sideways, under it
+    // upright), and the screen's own border and padding.
     const space = () => {
       const style = getComputedStyle(canvas);
       const sum = (...names) => names.reduce((total, name) => total + parseFloat(style[name]), 0);
-      const root = document.documentElement;
+      const sideways = touching() && window.matchMedia('(orientation: landscape)').matches;
+      const keys = touching() ? touchKeys.getBoundingClientRect() : { width: 0, height: 0 };
       return {
-        width: root.clientWidth - sum('borderLeftWidth', 'borderRightWidth', 'paddingLeft',
-          'paddingRight'),
-        height: root.clientHeight - header.offsetHeight - sum('borderTopWidth',
-          'borderBottomWidth', 'paddingTop', 'paddingBottom'),
+        width: root.clientWidth - (sideways ? keys.width : 0) - sum('borderLeftWidth',
+          'borderRightWidth', 'paddingLeft', 'paddingRight'),
+        height: root.clientHeight - header.offsetHeight - (touching() && !sideways ? keys.height : 0)
+          - sum('borderTopWidth', 'borderBottomWidth', 'paddingTop', 'paddingBottom'),
       };
     };
     // A larger screen makes the page taller, which can bring in a vertical
     // scroll bar and so take width away: the screen is fitted again into
     // what is left, once, so that it never ends wider than the window.
+    // Upright, a phone's screen fills its width whatever is under it.
     const fit = () => {
       for (let pass = 0; pass < 2; ++pass) {
         const { width, height } = space();
-        renderer.fit(width, height);
+        const sideways = window.matchMedia('(orientation: landscape)').matches;
+        renderer.fit(width, touching() && !sideways ? Math.max(height, width) : height, touching());
       }
     };
     window.addEventListener('resize', fit);
+    if (touchScreen.matches) root.classList.add('touch');
+    touchScreen.addEventListener('change', () => { if (touchScreen.matches) becomeTouch(); });
     fit();
 
     // Keys typed while the game is busy (drawing, pausing) wait here in order.
@@ -427,10 +822,8 @@
     let toSpeak = '';
     let speakSoon = null;
 
-    canvas.addEventListener('keydown', (event) => {
-      const code = keyCodeFor(event);
-      if (code === null) return;
-      if (!leftToBrowser(event)) event.preventDefault();
+    // A key for the game, from the keyboard, the phone's keyboard or a touch key.
+    const deliver = (code) => {
       if (!playing) return;
       if (keyWaiter) {
         const wake = keyWaiter;
@@ -439,10 +832,39 @@
       } else {
         keys.push(code);
       }
-    });
-    // A click anywhere but on a control gives the keys back to the game.
+    };
+    const onKeyDown = (event) => {
+      const code = keyCodeFor(event);
+      if (code === null) return;
+      if (!leftToBrowser(event)) event.preventDefault();
+      deliver(code);
+    };
+    canvas.addEventListener('keydown', onKeyDown);
+    keysInput.addEventListener('keydown', onKeyDown);
+    listenToTypedText(keysInput, deliver);
+
+    // A click anywhere but on a control gives the keys back to the game; a
+    // tap gives them to the field the phone's keyboard types into, which
+    // brings that keyboard up.
+    let lastPointer = 'mouse';
+    document.addEventListener('pointerdown', (event) => {
+      lastPointer = event.pointerType;
+      if (event.pointerType === 'touch') becomeTouch();
+    }, true);
+    const focusScreen = () => (lastPointer === 'touch' ? keysInput : canvas).focus();
     document.addEventListener('click', (event) => {
-      if (!event.target.closest('button, a')) canvas.focus();
+      if (!event.target.closest('button, a')) focusScreen();
+    });
+    // A touch key is one key press, and leaves the focus (and so the
+    // phone's keyboard, up or not) where it was.
+    for (const type of ['pointerdown', 'mousedown']) {
+      touchKeys.addEventListener(type, (event) => {
+        if (event.target.closest('button')) event.preventDefault();
+      });
+    }
+    touchKeys.addEventListener('click', (event) => {
+      const button = event.target.closest('button[data-key]');
+      if (button) deliver(keyCodeFor({ key: button.dataset.key }));
     });
 
     // A watched replay's looks for the watcher's keys: a key within the
@@ -462,7 +884,7 @@
       },
     });
     const files = createGameFiles({
-      canvas,
+      focusScreen: () => (document.activeElement === keysInput ? keysInput : canvas).focus(),
       setPlaying(on) {
         playing = on;
         keys.length = 0;

@@ -26,6 +26,9 @@ for (const name of await readdir(site)) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const firstFrames = [];
 const finishedPictures = [];
+const phoneFirstFrames = [];
+// A phone as Chromium emulates one: upright, touch, device scale 3.
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const server = await serveSite(site);
 const browser = await chromium.launch({
   executablePath: process.env.WYRMDELVE_CHROMIUM ?? '/usr/bin/chromium',
@@ -43,6 +46,12 @@ try {
       window.wyrmdelve.idle());
     finishedPictures.push(await page.evaluate(() => performance.now()));
     await context.close();
+    const phone = await browser.newContext(PHONE);
+    const phonePage = await phone.newPage();
+    await phonePage.goto(server.url);
+    await phonePage.waitForFunction(() => window.wyrmdelve && window.wyrmdelve.presents() > 0);
+    phoneFirstFrames.push(await phonePage.evaluate(() => window.wyrmdelve.firstFrameAt()));
+    await phone.close();
   }
 } finally {
   await browser.close();
@@ -53,3 +62,4 @@ const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 console.log(`| web page size (all files in ${site.endsWith('site') ? 'build-web/site' : site}) | ${kb(bytes)} (${kb(gzipped)} gzipped) | at most 1 MiB |`);
 console.log(`| load to the title's first frame, headless Chromium (median of ${runs}) | ${median(firstFrames).toFixed(0)} ms | |`);
 console.log(`| load to the title's finished picture (the animation included) | ${median(finishedPictures).toFixed(0)} ms | |`);
+console.log(`| load to the title's first frame on a phone (emulated 390x844, touch, scale 3) | ${median(phoneFirstFrames).toFixed(0)} ms | |`);

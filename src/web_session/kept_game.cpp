@@ -14,11 +14,8 @@ void KeptRecording::writeLine(std::string_view line) {
     web_page::keepLine(line);
 }
 
-KeptGame lookAtKeptGame() {
-    KeptGame kept{.text = web_page::keptRecording()};
-    if (kept.text.empty()) {
-        return kept;
-    }
+KeptGame lookAtKeptGame(int game) {
+    KeptGame kept{.text = web_page::keptRecording(game)};
     const std::string name(kKeptGameName);
     std::string refusal;
     try {
@@ -26,20 +23,25 @@ KeptGame lookAtKeptGame() {
         TextSource source(kept.text);
         RecordingReader reader(source);
         ResumeCheck check = checkResumable(reader, name);
-        if (check.point || check.over) {
+        if (check.point) {
             kept.point = check.point;
+            web_page::judged(game, web_page::Kept::CanGoOn, "");
+            return kept;
+        }
+        if (check.over) {
+            web_page::judged(game, web_page::Kept::Over, "");
             return kept;
         }
         refusal = check.refusal;
     } catch (const BadRecording& problem) {
         refusal = faultIn(name, problem);
     }
-    // The reasons begin with the name the player is told already.
+    // The reasons begin with the name the page tells the player itself.
     const std::string named = name + ": ";
     if (refusal.starts_with(named)) {
         refusal.erase(0, named.size());
     }
-    web_page::say("The game kept in this browser cannot be continued: " + refusal + ".");
+    web_page::judged(game, web_page::Kept::Damaged, refusal);
     return kept;
 }
 

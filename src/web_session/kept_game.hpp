@@ -9,9 +9,9 @@
 
 namespace wyrm {
 
-// The recording the page keeps in the browser's storage, written as a
-// recording file is: the page stores every line as it comes. The storage's
-// own failures are the page's to tell; this sink never throws.
+// The recording of the game being played, kept in the browser's storage as
+// a recording file is written: the page stores every line as it comes. The
+// storage's own failures are the page's to tell; this sink never throws.
 class KeptRecording : public RecordingSink {
   public:
     // The kept recording becomes the text (a new game's header, or a game
@@ -20,17 +20,18 @@ class KeptRecording : public RecordingSink {
     void writeLine(std::string_view line) override;
 };
 
-// The game the page keeps, as it was found.
+// A game the page keeps, as it was found.
 struct KeptGame {
     std::string text;
     std::optional<ResumePoint> point;  // where it goes on, when it can
 };
 
-// Looks at the game the page keeps: played through without a screen, to
-// learn whether and where it can go on. A game that does not play as
-// recorded (a damaged store, a change of the rules) is told to the player
-// in one line; one that came to its end is simply not offered.
-[[nodiscard]] KeptGame lookAtKeptGame();
+// Looks at a game the page keeps (by its place in the page's list): played
+// through without a screen, to learn whether and where it can go on, and
+// tells the page what it found. A game that does not play as recorded (a
+// damaged store, a change of the rules) the page tells the player in one
+// line; one that came to its end is not offered.
+[[nodiscard]] KeptGame lookAtKeptGame(int game);
 
 // The page's name for its kept game, in what the player is told.
 inline constexpr std::string_view kKeptGameName = "the game kept in this browser";

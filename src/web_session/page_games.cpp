@@ -39,6 +39,12 @@ class WatchedFile : public ByteSource {
     std::uint64_t at_ = 0;
 };
 
+// Whether the game came to its end (the hero died, the mayor ended it),
+// for the page to know it cannot go on: a game quit with Q can.
+bool cameToItsEnd(const GameOutcome& outcome) {
+    return outcome.over && *outcome.over != GameOver::Quit;
+}
+
 // A new game, kept as it is played.
 void playNewGame(WebTerminal& terminal) {
     const std::uint64_t seed = freshSeed();
@@ -48,7 +54,7 @@ void playNewGame(WebTerminal& terminal) {
     RecordingTerminal recorder(terminal, kept);
     const GameOutcome outcome = playGame(recorder, dice);
     recorder.finish(outcome.finalScreen);
-    web_page::gameEnded(frameChecksum(outcome.finalScreen));
+    web_page::gameEnded(frameChecksum(outcome.finalScreen), cameToItsEnd(outcome));
 }
 
 // The kept game, caught up at full speed and handed to the player on the
@@ -68,7 +74,7 @@ void continueKeptGame(WebTerminal& terminal, const KeptGame& kept) {
         TextSource source(kept.text);
         RecordingReader reader(source);
         if (const auto outcome = playResumed(reader, point, terminal, carryOn)) {
-            web_page::gameEnded(frameChecksum(outcome->finalScreen));
+            web_page::gameEnded(frameChecksum(outcome->finalScreen), cameToItsEnd(*outcome));
         }
     } catch (const ReplayDiverged& divergence) {
         // Checked a moment ago, so not to be met; said all the same.
@@ -102,7 +108,7 @@ void watchRecording(WebTerminal& terminal) {
             if (outcome.over) {
                 terminal.present(outcome.finalScreen);
             }
-            web_page::gameEnded(frameChecksum(outcome.finalScreen));
+            web_page::gameEnded(frameChecksum(outcome.finalScreen), cameToItsEnd(outcome));
         } catch (const ReplayDiverged& divergence) {
             web_page::say("The recording cannot be watched: the replay diverged: " +
                           std::string(divergence.what()) + versionsNote(reader) + ".");
@@ -117,31 +123,40 @@ void watchRecording(WebTerminal& terminal) {
 void playPageGames(WebTerminal& terminal) {
     web_page::Moment moment = web_page::Moment::Loaded;
     for (;;) {
-        // After a game played here, the kept game is that one: Play again
-        // as ever. Otherwise the kept game is looked at first.
-        std::optional<KeptGame> kept;
+        // After a game played here, Play again as ever. Otherwise the kept
+        // games are looked at first, for the page to offer those that can go on.
         if (moment != web_page::Moment::AfterGame) {
-            kept = lookAtKeptGame();
+            const int count = web_page::keptGameCount();
+            for (int game = 0; game < count; ++game) {
+                static_cast<void>(lookAtKeptGame(game));
+            }
         }
-        const bool canContinue = kept && kept->point;
         if (moment != web_page::Moment::Loaded) {
             terminal.settle();
         }
-        switch (web_page::offerStart(moment, canContinue)) {
+        const web_page::Choice choice = web_page::offerStart(moment);
+        switch (choice.start) {
             case web_page::Start::NewGame:
                 playNewGame(terminal);
                 moment = web_page::Moment::AfterGame;
                 break;
-            case web_page::Start::Continue:
-                if (canContinue) {
-                    continueKeptGame(terminal, *kept);
+            case web_page::Start::Continue: {
+                // Read again now that this tab has it: another may have
+                // played it on meanwhile.
+                const KeptGame kept = lookAtKeptGame(choice.game);
+                if (kept.point) {
+                    continueKeptGame(terminal, kept);
+                    moment = web_page::Moment::AfterGame;
                 } else {
-                    playNewGame(terminal);
+                    moment = web_page::Moment::AfterReplay;
                 }
-                moment = web_page::Moment::AfterGame;
                 break;
+            }
             case web_page::Start::Watch:
                 watchRecording(terminal);
+                moment = web_page::Moment::AfterReplay;
+                break;
+            case web_page::Start::LookAgain:
                 moment = web_page::Moment::AfterReplay;
                 break;
         }

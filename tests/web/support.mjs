@@ -86,6 +86,18 @@ export async function openGame({ width = 800, height = 600, before } = {}) {
   };
 }
 
+// One more tab in the browser context, on the page, once it shows its first
+// frame or its offer of the kept games.
+export async function openTab(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  await page.waitForFunction(() => window.wyrmdelve
+    && (window.wyrmdelve.presents() > 0 || window.wyrmdelve.continueOffered()));
+  return new Game(page, errors);
+}
+
 // Runs the body with a freshly opened game (see openGame), then closes it.
 export async function withGame(...args) {
   const body = args.pop();
@@ -150,14 +162,14 @@ export class Game {
 
   // Answers whatever screen shows (title, name, rolls, class, pauses) until
   // the text shows: written against the screens' texts, not a count of steps.
-  async playTo(target) {
+  async playTo(target, name = 'Tester') {
     for (let step = 0; step < 60; ++step) {
       const screen = await this.screenText();
       if (screen.includes(target)) return;
       if (screen.includes('[space bar]') || screen.includes('Press [SPACE]')) {
         await this.press(' ');
       } else if (screen.includes('Enter your name adventurer:')) {
-        await this.type('Tester');
+        await this.type(name);
         await this.press('Enter');
       } else if (screen.includes('Press [K]eep OR [R]e-roll.')) {
         await this.press('k');

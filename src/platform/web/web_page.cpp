@@ -12,16 +12,28 @@ namespace {
 // then its bytes (UTF-8).
 
 // clang-format off
-EM_ASYNC_JS(int, pageOfferStart, (int moment, int canContinue), {
-    return await Module.page.offerStart(moment, canContinue !== 0);
+EM_ASYNC_JS(int, pageOfferStart, (int moment), {
+    return await Module.page.offerStart(moment);
 });
 
-EM_JS(int, pageTextSize, (), {
-    return lengthBytesUTF8(Module.page.text());
+EM_JS(int, pageChosenGame, (), {
+    return Module.page.chosenGame();
 });
 
-EM_JS(void, pageTextCopy, (char* into, int room), {
-    stringToUTF8(Module.page.text(), into, room);
+EM_JS(int, pageKeptGameCount, (), {
+    return Module.page.lookAtKeptGames();
+});
+
+EM_JS(void, pageJudged, (int game, int kept, const char* reason), {
+    Module.page.judged(game, kept, UTF8ToString(reason));
+});
+
+EM_JS(int, pageTextSize, (int which), {
+    return lengthBytesUTF8(Module.page.text(which));
+});
+
+EM_JS(void, pageTextCopy, (int which, char* into, int room), {
+    stringToUTF8(Module.page.text(which), into, room);
 });
 
 // A part of the recording to watch: its bytes copied to `into`, how many
@@ -49,16 +61,17 @@ EM_JS(void, pageSay, (const char* line), {
     Module.page.say(UTF8ToString(line));
 });
 
-EM_JS(void, pageGameEnded, (unsigned finalScreen), {
-    Module.page.gameEnded((finalScreen >>> 0).toString(16).padStart(8, '0'));
+EM_JS(void, pageGameEnded, (unsigned finalScreen, int over), {
+    Module.page.gameEnded((finalScreen >>> 0).toString(16).padStart(8, '0'), over !== 0);
 });
 // clang-format on
 
-// The kept recording, the page's one text.
-std::string pageText() {
-    const int size = pageTextSize();
+// The page's texts, by the number page.js knows them by: a kept game by its
+// place in the list.
+std::string pageText(int which) {
+    const int size = pageTextSize(which);
     std::vector<char> bytes(static_cast<std::size_t>(size) + 1);
-    pageTextCopy(bytes.data(), static_cast<int>(bytes.size()));
+    pageTextCopy(which, bytes.data(), static_cast<int>(bytes.size()));
     return {bytes.data(), static_cast<std::size_t>(size)};
 }
 
@@ -66,7 +79,7 @@ std::string pageText() {
 
 namespace wyrm::web_page {
 
-Start offerStart(Moment moment, bool canContinue) {
+Choice offerStart(Moment moment) {
     int asked = 0;
     switch (moment) {
         case Moment::Loaded:
@@ -79,15 +92,40 @@ Start offerStart(Moment moment, bool canContinue) {
             asked = 2;
             break;
     }
-    const int chosen = pageOfferStart(asked, canContinue ? 1 : 0);
-    if (chosen == 1) {
-        return Start::Continue;
+    switch (pageOfferStart(asked)) {
+        case 1:
+            return {.start = Start::Continue, .game = pageChosenGame()};
+        case 2:
+            return {.start = Start::Watch};
+        case 3:
+            return {.start = Start::LookAgain};
+        default:
+            return {.start = Start::NewGame};
     }
-    return chosen == 2 ? Start::Watch : Start::NewGame;
 }
 
-std::string keptRecording() {
-    return pageText();
+int keptGameCount() {
+    return pageKeptGameCount();
+}
+
+std::string keptRecording(int game) {
+    return pageText(game);
+}
+
+void judged(int game, Kept kept, const std::string& reason) {
+    int state = 0;
+    switch (kept) {
+        case Kept::CanGoOn:
+            state = 0;
+            break;
+        case Kept::Over:
+            state = 1;
+            break;
+        case Kept::Damaged:
+            state = 2;
+            break;
+    }
+    pageJudged(game, state, reason.c_str());
 }
 
 std::optional<std::size_t> readRecordingToWatch(std::uint64_t offset, char* into, std::size_t room,
@@ -117,8 +155,8 @@ void say(const std::string& line) {
     pageSay(line.c_str());
 }
 
-void gameEnded(std::uint32_t finalScreen) {
-    pageGameEnded(finalScreen);
+void gameEnded(std::uint32_t finalScreen, bool over) {
+    pageGameEnded(finalScreen, over ? 1 : 0);
 }
 
 }  // namespace wyrm::web_page
