@@ -69,6 +69,9 @@ TEST_F(RecordingPipeTest, APipeNobodyWritesYetIsWaitedForAndReadToItsEnd) {
     writer.join();
     EXPECT_EQ(reader.keysRead(), 6U);
     EXPECT_TRUE(reader.finalScreen().has_value()) << "the whole recording was read";
+    // Its writer gone, the pipe has ended (the reader stops at the end line
+    // without waiting for that).
+    EXPECT_EQ(source.readSome(&byte, 1), 0U);
     EXPECT_FALSE(source.mayGrow());
 }
 
