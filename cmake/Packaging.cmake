@@ -18,6 +18,14 @@ endif()
 # is a component of its own and cpack packs only the package's.
 install(TARGETS wyrmdelve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(TARGETS wyrmdelve RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+# The packaged program goes without the compilers' notes of their versions
+# (the .comment section), which nothing reads when it runs.
+if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section .comment
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/wyrmdelve\"
+                                  COMMAND_ERROR_IS_FATAL ANY)"
+            COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
 install(FILES ${MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 install(FILES ${MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT debian
         EXCLUDE_FROM_ALL)

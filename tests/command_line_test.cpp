@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "session/command_line.hpp"
+#include "session/session_support.hpp"
 #include "version.hpp"
 
 namespace wyrm {
@@ -287,6 +288,27 @@ TEST(CommandLine, TheComplaintShowsUnprintableBytesEscaped) {
         EXPECT_TRUE(readCommandLine(extra).text.starts_with(
             "wyrmdelve: unexpected extra argument '" + c.shown + "'\n"))
             << c.shown;
+    }
+}
+
+// The file name in "to go on with this game: wyrmdelve --resume ..." is
+// one word the shell reads back as the same bytes, and none of its bytes
+// reaches the terminal as an escape.
+TEST(CommandLine, AFileNameIsQuotedAsTheShellReadsItBack) {
+    struct Case {
+        std::string name;
+        std::string word;
+    };
+    const Case cases[] = {
+        {"games/hero-1.rec", "games/hero-1.rec"},
+        {"my game.rec", "'my game.rec'"},
+        {"it's.rec", "'it'\\''s.rec'"},
+        {"", "''"},
+        {"a\x1b[2J'b\\c", "$'a\\x1b[2J\\'b\\\\c'"},
+        {"caf\xc3\xa9", "$'caf\\xc3\\xa9'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shellWord(c.name), c.word) << c.word;
     }
 }
 

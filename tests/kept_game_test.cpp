@@ -13,6 +13,7 @@
 #include "session/session.hpp"
 #include "store/game_store.hpp"
 #include "support/recorded_game.hpp"
+#include "support/scratch_folder.hpp"
 #include "support/watched_terminal.hpp"
 
 namespace wyrm {
@@ -38,16 +39,8 @@ bool everShowed(const WatchedTerminal& terminal, const std::string& text) {
 
 class KeptGameTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/wyrmdelve-kept-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("XDG_STATE_HOME");
-        fs::remove_all(dir);
-    }
+    void SetUp() override { ::setenv("XDG_STATE_HOME", dir.c_str(), 1); }
+    void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
 
     SessionEnd keep(WatchedTerminal& terminal, const std::string& keys) {
         terminal.type(keys);
@@ -57,7 +50,8 @@ class KeptGameTest : public ::testing::Test {
         return session.play(terminal);
     }
 
-    fs::path dir;
+    testing::ScratchFolder scratch{"kept"};
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(KeptGameTest, TheNewestUnfinishedGameIsGoneOnWithBehindNewerGamesOver) {

@@ -3,7 +3,6 @@
 // what it says when there is nothing to continue, watch or replay, and a
 // lobby folder that cannot be one.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <csignal>
 
@@ -21,33 +20,16 @@
 #include "session/session.hpp"
 #include "session/session_modes.hpp"
 #include "support/recorded_game.hpp"
-#include "support/scripted_terminal.hpp"
+#include "support/scratch_folder.hpp"
 #include "support/snapshot.hpp"
+#include "support/watched_terminal.hpp"
 
 namespace wyrm {
 namespace {
 
-// The scripted player, with every frame kept.
-class KeptTerminal : public ScriptedTerminal {
-  public:
-    void present(const Frame& frame) override {
-        ScriptedTerminal::present(frame);
-        frames.push_back(frame);
-    }
-    std::vector<Frame> frames;
-};
-
-std::string rowOf(const Frame& frame, std::size_t row) {
-    std::string text;
-    for (const Cell& cell : frame.cells[row]) {
-        text += static_cast<char>(cell.ch);
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 bool shows(const Frame& frame, const std::string& text) {
-    for (std::size_t r = 0; r < kRows; ++r) {
-        if (rowOf(frame, r).find(text) != std::string::npos) {
+    for (int r = 1; r <= kRows; ++r) {
+        if (testing::rowText(frame, r).find(text) != std::string::npos) {
             return true;
         }
     }
@@ -56,13 +38,13 @@ bool shows(const Frame& frame, const std::string& text) {
 
 // Once its keys are out, the system ends the program (SIGTERM), as an admin
 // letting a player go does.
-class TerminatedTerminal : public KeptTerminal {
+class TerminatedTerminal : public WatchedTerminal {
   public:
     std::string readKey() override {
         if (keysLeft() == 0) {
             throw EndRequested(SIGTERM);
         }
-        return KeptTerminal::readKey();
+        return WatchedTerminal::readKey();
     }
 };
 
@@ -75,15 +57,8 @@ class KeptLog : public LobbyLog {
 
 class LobbyTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/wyrmdelve-lobby-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // One login: the keys typed, then the session's end.
-    SessionEnd login(KeptTerminal& terminal, const std::string& keys) {
+    SessionEnd login(WatchedTerminal& terminal, const std::string& keys) {
         terminal.type(keys);
         PlayOptions options;
         options.lobbyDir = dir.string();
@@ -93,7 +68,7 @@ class LobbyTest : public ::testing::Test {
     }
 
     // One login with the log kept and a limit of sessions.
-    SessionEnd loggedLogin(KeptTerminal& terminal, const std::string& keys, KeptLog& log,
+    SessionEnd loggedLogin(WatchedTerminal& terminal, const std::string& keys, KeptLog& log,
                            unsigned sessionsAtOnce = kDefaultSessionsAtOnce) {
         terminal.type(keys);
         auto shared = std::shared_ptr<LobbyLog>(&log, [](LobbyLog*) {});
@@ -123,12 +98,13 @@ class LobbyTest : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    std::filesystem::path dir;
+    testing::ScratchFolder scratch{"lobby"};
+    const std::filesystem::path dir = scratch.path();
 };
 
 const std::string kPutDownAtNorthSquare = " Vela\rk1 \r\rnq";
 
-bool everShows(const KeptTerminal& terminal, const std::string& text) {
+bool everShows(const WatchedTerminal& terminal, const std::string& text) {
     for (const Frame& frame : terminal.frames) {
         if (shows(frame, text)) {
             return true;
@@ -138,7 +114,7 @@ bool everShows(const KeptTerminal& terminal, const std::string& text) {
 }
 
 TEST_F(LobbyTest, TheMenuIsDrawnInTheTownsStyle) {
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     const SessionEnd end = login(terminal, "l");
     EXPECT_EQ(end.status, 0);
     ASSERT_FALSE(terminal.frames.empty());
@@ -183,7 +159,7 @@ TEST_F(LobbyTest, TheMenuIsDrawnInTheTownsStyle) {
 
 TEST_F(LobbyTest, AGameIsRecordedUnderThePlayersFolderAndContinuedAtTheNextLogin) {
     {
-        KeptTerminal terminal;
+        WatchedTerminal terminal;
         const SessionEnd end = login(terminal, "n Vela\rk1 \rnql");
         EXPECT_EQ(end.status, 0) << end.problem;
         ASSERT_GE(terminal.frames.size(), 2U);
@@ -195,7 +171,7 @@ TEST_F(LobbyTest, AGameIsRecordedUnderThePlayersFolderAndContinuedAtTheNextLogin
     const std::string name = games().front().filename().string();
     EXPECT_TRUE(name.ends_with(".rec") && name.size() == 19) << name;
 
-    KeptTerminal again;
+    WatchedTerminal again;
     const SessionEnd end = login(again, "csql");
     EXPECT_EQ(end.status, 0) << end.problem;
     // Back at the North Square where the game was put down, then south.
@@ -225,11 +201,11 @@ TEST_F(LobbyTest, TheLobbySaysWhenThereIsNothingToContinueWatchOrReplay) {
                           {"r", " You have no games to replay yet."},
                           {"h", " No game has entered the hall of heroes yet."}};
     for (const Case& c : cases) {
-        KeptTerminal terminal;
+        WatchedTerminal terminal;
         const SessionEnd end = login(terminal, c.key + "l");
         EXPECT_EQ(end.status, 0);
         ASSERT_GE(terminal.frames.size(), 2U);
-        EXPECT_EQ(rowOf(terminal.frames[1], 17), c.said);
+        EXPECT_EQ(testing::rowText(terminal.frames[1], 18), c.said);
         EXPECT_EQ(terminal.frames[1].cells[17][1].fg, 12) << c.key;
     }
 }
@@ -256,7 +232,7 @@ TEST_F(LobbyTest, AGameStillBeingCaughtUpToBeResumedIsNotOfferedToWatch) {
 // whole, broken between words.
 TEST_F(LobbyTest, ALongRefusalIsShownWholeOnTheRowsUnderTheMenu) {
     {
-        KeptTerminal terminal;
+        WatchedTerminal terminal;
         login(terminal, "n Vela\rk1 \rnql");
     }
     ASSERT_EQ(games().size(), 1U);
@@ -268,20 +244,23 @@ TEST_F(LobbyTest, ALongRefusalIsShownWholeOnTheRowsUnderTheMenu) {
     const std::string refusal = Session(check).verify().line;
     ASSERT_GT(refusal.size(), static_cast<std::size_t>(kColumns)) << refusal;
 
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     login(terminal, "r1l");
     ASSERT_GE(terminal.frames.size(), 3U);
     const Frame& menu = terminal.frames[terminal.frames.size() - 1];
+    const auto rowAt = [&](std::size_t row) {
+        return testing::rowText(menu, static_cast<int>(row) + 1);
+    };
     // The refusal stands on the rows after the menu's legend and a blank row.
     std::size_t first = 0;
-    while (first < kRows && rowOf(menu, first).find(" (N,C,") != 0) {
+    while (first < kRows && rowAt(first).find(" (N,C,") != 0) {
         ++first;
     }
     ASSERT_LT(first, kRows) << "the menu's legend is not shown";
     first += 2;
     std::string shown;
-    for (std::size_t row = first; row < kRows - 1 && !rowOf(menu, row).empty(); ++row) {
-        shown += (shown.empty() ? "" : " ") + rowOf(menu, row);
+    for (std::size_t row = first; row < kRows - 1 && !rowAt(row).empty(); ++row) {
+        shown += (shown.empty() ? "" : " ") + rowAt(row);
         EXPECT_EQ(menu.cells[row][0].fg, 12) << "row " << row;
     }
     EXPECT_EQ(shown, refusal);
@@ -319,7 +298,7 @@ TEST_F(LobbyTest, ContinueFindsTheUnfinishedGameBehindAnyNumberOfNewerGamesOver)
     for (int day = 10; day < 17; ++day) {
         put("ann", "202612" + std::to_string(day) + "-100000.rec", stored("death.rec"));
     }
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     const SessionEnd end = login(terminal, "csql");
     EXPECT_EQ(end.status, 0) << end.problem;
     EXPECT_TRUE(everShows(terminal, "* North Square *")) << "gone on with where it was left";
@@ -336,12 +315,12 @@ TEST_F(LobbyTest, TheReplayListIsInTrueOrderAndPaged) {
         put("ann", "202611" + std::to_string(day) + "-100000.rec", game);
     }
     // Page one, the next page, and back.
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     login(terminal, "rnpxl");
     const auto listed = [&](std::size_t frame) {
         std::vector<std::string> rows;
-        for (std::size_t r = 5; r < 14; ++r) {
-            rows.push_back(rowOf(terminal.frames.at(frame), r));
+        for (int r = 6; r < 15; ++r) {
+            rows.push_back(testing::rowText(terminal.frames.at(frame), r));
         }
         return rows;
     };
@@ -349,12 +328,12 @@ TEST_F(LobbyTest, TheReplayListIsInTrueOrderAndPaged) {
     const std::vector<std::string> first = listed(1);
     EXPECT_EQ(first[0], " [1] 2026-12-25 17:15" + hero);
     EXPECT_EQ(first[8], " [9] 2026-11-13 10:00" + hero);
-    EXPECT_EQ(rowOf(terminal.frames[1], 15),
+    EXPECT_EQ(testing::rowText(terminal.frames[1], 16),
               " Which one? (1-9, N next page, any other key goes back)");
     EXPECT_TRUE(shows(terminal.frames[2], " Your games (page 2)"));
-    EXPECT_EQ(rowOf(terminal.frames[2], 5), " [1] 2026-11-12 10:00" + hero);
-    EXPECT_EQ(rowOf(terminal.frames[2], 7), " [3] 2026-11-10 10:00" + hero);
-    EXPECT_EQ(rowOf(terminal.frames[2], 9),
+    EXPECT_EQ(testing::rowText(terminal.frames[2], 6), " [1] 2026-11-12 10:00" + hero);
+    EXPECT_EQ(testing::rowText(terminal.frames[2], 8), " [3] 2026-11-10 10:00" + hero);
+    EXPECT_EQ(testing::rowText(terminal.frames[2], 10),
               " Which one? (1-3, P previous page, any other key goes back)");
     EXPECT_EQ(listed(3), first);
 }
@@ -364,7 +343,7 @@ TEST_F(LobbyTest, AGameTheSamePlayerPlaysInAnotherSessionIsNamedAndMayBeWatched)
     put("ann", "20261201-100000.rec", recordedGame(4, kPutDownAtNorthSquare));
     // The other session holds the game's recording.
     const auto other = RecordingFile::toContinue(newest.string(), [] { return false; });
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     const SessionEnd end = login(terminal, "cxl");
     EXPECT_EQ(end.status, 0) << end.problem;
     ASSERT_GE(terminal.frames.size(), 2U);
@@ -378,7 +357,7 @@ TEST_F(LobbyTest, LinksInThePlayersFoldersAreNeverListedNorFollowed) {
     put("ann", "20261130-100000.rec", recordedGame(4, kPutDownAtNorthSquare));
     std::filesystem::create_symlink(game, dir / "players" / "ann" / "20261202-100000.rec");
     std::filesystem::create_directory_symlink(dir / "players" / "bob", dir / "players" / "cid");
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     login(terminal, "rxl");
     EXPECT_TRUE(shows(terminal.frames.at(1), " [1] 2026-11-30 10:00"));
     EXPECT_FALSE(shows(terminal.frames.at(1), " [2]")) << "the link is not listed";
@@ -388,7 +367,7 @@ TEST_F(LobbyTest, LinksInThePlayersFoldersAreNeverListedNorFollowed) {
     PlayOptions options;
     options.lobbyDir = dir.string();
     options.player = "cid";
-    KeptTerminal cids;
+    WatchedTerminal cids;
     const SessionEnd refused = Session(options).play(cids);
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.problem.find("is not a folder"), std::string::npos) << refused.problem;
@@ -402,16 +381,17 @@ TEST_F(LobbyTest, TheHallOfHeroesListsTheBestGamesOverTheMayorsEndingFirst) {
     PlayOptions bob;
     bob.lobbyDir = dir.string();
     bob.player = "bob";
-    KeptTerminal bobs;
+    WatchedTerminal bobs;
     bobs.type("l");
     Session(bob).play(bobs);
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     login(terminal, "hxl");
     const Frame& hall = terminal.frames.at(1);
     EXPECT_TRUE(shows(hall, " The hall of heroes"));
-    EXPECT_TRUE(rowOf(hall, 5).starts_with(" [1] ")) << rowOf(hall, 5);
-    EXPECT_TRUE(rowOf(hall, 5).ends_with("mayor's ending (ann)")) << rowOf(hall, 5);
-    EXPECT_TRUE(rowOf(hall, 6).ends_with("died (bob)")) << rowOf(hall, 6);
+    EXPECT_TRUE(testing::rowText(hall, 6).starts_with(" [1] ")) << testing::rowText(hall, 6);
+    EXPECT_TRUE(testing::rowText(hall, 6).ends_with("mayor's ending (ann)"))
+        << testing::rowText(hall, 6);
+    EXPECT_TRUE(testing::rowText(hall, 7).ends_with("died (bob)")) << testing::rowText(hall, 7);
     EXPECT_FALSE(shows(hall, " [3]")) << "a game put down is not over";
 }
 
@@ -421,7 +401,7 @@ TEST_F(LobbyTest, APlayersShareOfTheServerIsKeptAndAGameThatReachesItIsCutCleanl
     // Another recording fills all of the megabyte but some 600 bytes.
     const auto filler =
         put("ann", "20261101-000000.rec", std::string(1024 * 1024 - 600, 'x') + "\n");
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     const SessionEnd end = login(terminal, "n Vela\rk1 \r\r" + std::string(60, 'z') + "cl");
     EXPECT_EQ(end.status, 0) << end.problem;
     EXPECT_TRUE(everShows(terminal,
@@ -445,7 +425,7 @@ TEST_F(LobbyTest, APlayersShareOfTheServerIsKeptAndAGameThatReachesItIsCutCleanl
 
     // Room made: the game goes on.
     std::filesystem::remove(filler);
-    KeptTerminal again;
+    WatchedTerminal again;
     login(again, "c" + std::string(3, 'l') + "ql");
     EXPECT_TRUE(everShows(again, "* Town Square *"))
         << testing::writeSnapshot(again.frames.at(1), false, false);
@@ -453,9 +433,9 @@ TEST_F(LobbyTest, APlayersShareOfTheServerIsKeptAndAGameThatReachesItIsCutCleanl
     // As many games as the server keeps for a player: no new one.
     put("ann", "20261102-000000.rec", recordedGame(4, kPutDownAtNorthSquare));
     put("ann", "20261103-000000.rec", recordedGame(5, kPutDownAtNorthSquare));
-    KeptTerminal full;
+    WatchedTerminal full;
     login(full, "nl");
-    EXPECT_EQ(rowOf(full.frames.at(1), 17),
+    EXPECT_EQ(testing::rowText(full.frames.at(1), 18),
               " You keep 3 games, as many as this server keeps for a player.");
 }
 
@@ -484,21 +464,21 @@ TEST_F(LobbyTest, TheHallOfHeroesIsPrintedForTheLobbysKeeper) {
 TEST_F(LobbyTest, TheLogSaysWhoLoggedInWhatTheyPlayedAndHowItEnded) {
     KeptLog log;
     {
-        KeptTerminal terminal;
+        WatchedTerminal terminal;
         const SessionEnd end = loggedLogin(terminal, "n Vela\rk1 \rnql", log);
         EXPECT_EQ(end.status, 0) << end.problem;
     }
     ASSERT_EQ(games().size(), 1U);
     const std::string game = games().front().string();
     {
-        KeptTerminal terminal;
+        WatchedTerminal terminal;
         terminal.type("cs");
         // The connection goes in the middle of the continued game.
         const SessionEnd end = loggedLogin(terminal, "", log);
         EXPECT_EQ(end.status, 1);
     }
     {
-        KeptTerminal terminal;
+        WatchedTerminal terminal;
         const SessionEnd end = loggedLogin(terminal, "r1ql", log);
         EXPECT_EQ(end.status, 0);
     }
@@ -573,7 +553,7 @@ TEST_F(LobbyTest, APlayerWithTheMostSessionsOpenIsRefusedInOneLine) {
     const auto held = PlayerSession::take((dir / "sessions").string(), "ann", 1);
     ASSERT_TRUE(held.has_value());
     KeptLog log;
-    KeptTerminal refused;
+    WatchedTerminal refused;
     const SessionEnd end = loggedLogin(refused, "l", log, 1);
     const std::string line =
         "ann has as many sessions open as a player may have at once (1): leave one first";
@@ -583,7 +563,7 @@ TEST_F(LobbyTest, APlayerWithTheMostSessionsOpenIsRefusedInOneLine) {
     EXPECT_EQ(log.lines, std::vector<std::string>{"ann was refused: " + line});
 
     // With room for two, she is in; another player's places are their own.
-    KeptTerminal second;
+    WatchedTerminal second;
     EXPECT_EQ(loggedLogin(second, "l", log, 2).status, 0);
     const auto bobs = PlayerSession::take((dir / "sessions").string(), "bob", 1);
     EXPECT_TRUE(bobs.has_value());

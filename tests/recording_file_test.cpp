@@ -220,7 +220,10 @@ TEST_F(RecordingFileTest, OnceTheProgramIsAskedToEndAPipeNoLongerHoldsItUp) {
         ending = true;
         EXPECT_EQ(refusal([&] { recording.writeLine("key 0 q 00000000\n"); }), "(not refused)");
         if (!readerGone) {
-            EXPECT_EQ(drained(reader), kHeader + kLine + filled);
+            std::string expected = kHeader;
+            expected += kLine;
+            expected += filled;
+            EXPECT_EQ(drained(reader), expected);
             close(reader);
         }
     }

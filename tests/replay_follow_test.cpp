@@ -24,7 +24,9 @@
 #include "session/session_modes.hpp"
 #include "support/key_wake.hpp"
 #include "support/recorded_game.hpp"
+#include "support/scratch_folder.hpp"
 #include "support/scripted_terminal.hpp"
+#include "support/snapshot.hpp"
 #include "support/timed_terminal.hpp"
 
 namespace wyrm {
@@ -84,18 +86,10 @@ class GrowingSource : public ByteSource {
     std::size_t next_ = 0;
 };
 
-std::string rowOf(const Frame& frame, std::size_t row) {
-    std::string text;
-    for (const Cell& cell : frame.cells[row]) {
-        text += static_cast<char>(cell.ch);
-    }
-    return text;
-}
-
 // The game's part of a frame: every row but the watcher's state row.
 bool sameGameScreen(const Frame& a, const Frame& b) {
-    for (std::size_t r = 0; r + 1 < kRows; ++r) {
-        if (rowOf(a, r) != rowOf(b, r)) {
+    for (int r = 1; r < kRows; ++r) {
+        if (testing::rowText(a, r) != testing::rowText(b, r)) {
             return false;
         }
     }
@@ -179,18 +173,18 @@ TEST(ReplayFollow, CatchesUpAtOnceThenShowsEachKeyWhenItIsWritten) {
     }
     // The keys already written played with no wait at all.
     const auto caughtUp = std::find_if(followed.shown.begin(), followed.shown.end(), [](auto& s) {
-        return rowOf(s.frame, kRows - 1).find("replay live") != std::string::npos;
+        return testing::rowText(s.frame, kRows).find("replay live") != std::string::npos;
     });
     ASSERT_NE(caughtUp, followed.shown.end());
     EXPECT_EQ(caughtUp->at, milliseconds(0));
     // The recording's end ends the watching as a replay's end does.
     bool over = false;
     for (const auto& s : followed.shown) {
-        over = over || rowOf(s.frame, kRows - 1).find("replay over") != std::string::npos;
+        over = over || testing::rowText(s.frame, kRows).find("replay over") != std::string::npos;
     }
     EXPECT_TRUE(over);
     EXPECT_EQ(followed.outcome.over, GameOver::Quit);
-    EXPECT_NE(rowOf(followed.shown.back().frame, 1).find("Thank You for playing"),
+    EXPECT_NE(testing::rowText(followed.shown.back().frame, 2).find("Thank You for playing"),
               std::string::npos);
 }
 
@@ -212,8 +206,8 @@ TEST(ReplayFollow, TheWatchersKeysAreAnsweredWhileThePlayerThinks) {
         const auto answer =
             std::find_if(followed.shown.begin(), followed.shown.end(), [&](auto& s) {
                 return s.at >= pressed &&
-                       (rowOf(s.frame, kRows - 1).find(c.told) != std::string::npos ||
-                        rowOf(s.frame, 1).find(c.told) != std::string::npos);
+                       (testing::rowText(s.frame, kRows).find(c.told) != std::string::npos ||
+                        testing::rowText(s.frame, 2).find(c.told) != std::string::npos);
             });
         ASSERT_NE(answer, followed.shown.end()) << c.told;
         EXPECT_LE(answer->at - pressed, ReplayTerminal::kFollowStep) << c.told;
@@ -271,14 +265,7 @@ TEST(ReplayFollow, ALineHalfWrittenIsWaitedForAndThenRead) {
 // On a real file: another process's lock stands for the recording game.
 class FollowedFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/wyrmdelve-follow-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        path_ = (folder_ / "game.wyrm").string();
-        std::ofstream(path_) << "first\n";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { std::ofstream(path_) << "first\n"; }
 
     static std::string drained(FollowedFile& source) {
         std::string text;
@@ -289,8 +276,8 @@ class FollowedFileTest : public ::testing::Test {
         return text;
     }
 
-    std::filesystem::path folder_;
-    std::string path_;
+    testing::ScratchFolder folder_{"follow"};
+    std::string path_ = (folder_.path() / "game.wyrm").string();
 };
 
 TEST_F(FollowedFileTest, AFileNobodyRecordsEndsAtItsLastByte) {

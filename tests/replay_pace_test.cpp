@@ -14,6 +14,7 @@
 #include "recording/replay_terminal.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scripted_terminal.hpp"
+#include "support/snapshot.hpp"
 #include "support/timed_terminal.hpp"
 
 namespace wyrm {
@@ -41,21 +42,13 @@ std::string withGap(const std::string& text, std::size_t key, milliseconds gap) 
     return out;
 }
 
-std::string bottomRow(const Frame& frame) {
-    std::string row;
-    for (const Cell& cell : frame.cells[kRows - 1]) {
-        row += static_cast<char>(cell.ch);
-    }
-    return row;
-}
-
 struct Watched {
     GameOutcome outcome;
     std::vector<TimedTerminal::Shown> shown;
     // When the last screen first waited for the watcher's key.
     [[nodiscard]] milliseconds over() const {
         for (const auto& s : shown) {
-            if (bottomRow(s.frame).find("replay over") != std::string::npos) {
+            if (testing::rowText(s.frame, kRows).find("replay over") != std::string::npos) {
                 return s.at;
             }
         }
@@ -63,7 +56,7 @@ struct Watched {
     }
     [[nodiscard]] bool told(const std::string& state) const {
         for (const auto& s : shown) {
-            if (bottomRow(s.frame).find(state) != std::string::npos) {
+            if (testing::rowText(s.frame, kRows).find(state) != std::string::npos) {
                 return true;
             }
         }
@@ -141,7 +134,7 @@ TEST(ReplayPace, TheBottomRowTellsTheWatcherTheReplaysState) {
         EXPECT_TRUE(watched.told(state)) << state;
     }
     // The farewell is left without it.
-    EXPECT_EQ(bottomRow(watched.shown.back().frame), std::string(kColumns, ' '));
+    EXPECT_EQ(testing::rowText(watched.shown.back().frame, kRows), "");
     EXPECT_EQ(watched.outcome.over, GameOver::Quit);
 }
 
@@ -163,10 +156,7 @@ TEST(ReplayPace, CtrlCOrQDuringTheTitlesAnimationEndsInTheFarewell) {
         EXPECT_LT(watched.shown.back().at, milliseconds(10'000'000)) << "not left to the end";
         EXPECT_EQ(watched.outcome.over, GameOver::Quit);
         const Frame& last = watched.shown.back().frame;
-        std::string row;
-        for (const Cell& cell : last.cells[1]) {
-            row += static_cast<char>(cell.ch);
-        }
+        const std::string row = testing::rowText(last, 2);
         EXPECT_NE(row.find("Thank You for playing"), std::string::npos) << row;
     }
 }

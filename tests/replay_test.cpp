@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +23,7 @@
 #include "session/session.hpp"
 #include "state/game.hpp"
 #include "support/recorded_game.hpp"
+#include "support/scratch_folder.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/watched_terminal.hpp"
 
@@ -95,13 +95,6 @@ void expectEndsInFarewell(const PlayOptions& options, WatchedTerminal& terminal)
 
 class ReplayTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/wyrmdelve-replay-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string file(const std::string& name, const std::string& text) {
         std::string path = (folder / name).string();
         std::ofstream(path, std::ios::binary) << text;
@@ -116,7 +109,8 @@ class ReplayTest : public ::testing::Test {
         return session.verify();
     }
 
-    fs::path folder;
+    testing::ScratchFolder scratch{"replay"};
+    const fs::path folder = scratch.path();
 };
 
 TEST(SeededDice, TheSameSeedAndKeysGiveTheSameScreensAndAnotherSeedOthers) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "store/game_store.hpp"
 #include "store/sqlite_index.hpp"
 #include "support/recorded_game.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace wyrm {
 namespace {
@@ -34,13 +34,6 @@ std::string contents(const fs::path& path) {
 
 class StoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/wyrmdelve-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A recording under the player's folder of the lobby.
     fs::path put(const std::string& player, const std::string& name, const std::string& text) {
         const fs::path folder = dir / "players" / player;
@@ -55,7 +48,8 @@ class StoreTest : public ::testing::Test {
 
     std::unique_ptr<GameStore> open() { return GameStore::open(dir.string(), StoreLayout::Lobby); }
 
-    fs::path dir;
+    testing::ScratchFolder scratch{"store"};
+    const fs::path dir = scratch.path();
 };
 
 std::vector<std::string> filesOf(const std::vector<KeptGame>& games) {

@@ -9,6 +9,7 @@
 #include "game/title.hpp"
 #include "platform/cp437.hpp"
 #include "support/fixture.hpp"
+#include "support/watched_terminal.hpp"
 
 namespace wyrm {
 namespace {
@@ -26,16 +27,6 @@ int pictureCells(const Frame& frame) {
     }
     return count;
 }
-
-// Keeps how much of the picture every shown frame held.
-class RecordingTerminal : public ScriptedTerminal {
-  public:
-    void present(const Frame& frame) override {
-        ScriptedTerminal::present(frame);
-        shown.push_back(pictureCells(frame));
-    }
-    std::vector<int> shown;
-};
 
 class TitleTest : public GameFixture {
   protected:
@@ -127,11 +118,15 @@ TEST_F(TitleTest, ThePictureColors) {
 }
 
 TEST_F(TitleTest, ThePictureGrowsPieceByPieceAtASteadyPace) {
-    RecordingTerminal recording;
-    Console screen{recording};
+    WatchedTerminal watched;
+    Console screen{watched};
     Game titleGame{.console = screen, .dice = dice};
     EXPECT_EQ(run([&] { showTitleScreen(titleGame); }), Ending::KeysUsedUp);
-    const std::vector<int>& shown = recording.shown;
+    // How much of the picture every shown frame held.
+    std::vector<int> shown;
+    for (const Frame& frame : watched.frames) {
+        shown.push_back(pictureCells(frame));
+    }
     ASSERT_GE(shown.size(), 35U) << "shown often while it draws";
     const int finished = shown.back();
     EXPECT_EQ(finished, pictureCells(screen.screen().frame()));
@@ -143,8 +138,8 @@ TEST_F(TitleTest, ThePictureGrowsPieceByPieceAtASteadyPace) {
         growing += shown[i] > shown[i - 1] ? 1 : 0;
     }
     EXPECT_GE(growing, 20) << "the picture keeps growing frame by frame";
-    EXPECT_GE(recording.pausedFor(), 1000ms);
-    EXPECT_LE(recording.pausedFor(), 1800ms) << "finished within about two seconds";
+    EXPECT_GE(watched.pausedFor(), 1000ms);
+    EXPECT_LE(watched.pausedFor(), 1800ms) << "finished within about two seconds";
 }
 
 TEST_F(TitleTest, KeysTypedWhileItDrawsWaitForTheFinishedPicture) {

@@ -1,5 +1,6 @@
 // Wyrmdelve: the program entry.
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,46 +18,24 @@ void say(std::FILE* stream, const std::string& line) {
     wyrm::writeText(stream, "wyrmdelve: " + wyrm::shownSafely(line) + "\n");
 }
 
-// What the game is played on: the full screen, or lines of plain text.
-struct Backend {
-    std::optional<wyrm::CursesTerminal> screen;
-    std::optional<wyrm::PlainTerminal> plain;
-
-    wyrm::Terminal& terminal() { return screen ? static_cast<wyrm::Terminal&>(*screen) : *plain; }
-    // The farewell stays on the player's terminal after the program ends.
-    void close(const std::optional<wyrm::Frame>& leave) {
-        if (screen && leave) {
-            screen->closeLeaving(*leave);
-        } else if (screen) {
-            screen->close();
-        } else if (leave) {
-            plain->closeLeaving(*leave);
-        } else {
-            plain->close();
-        }
-    }
-};
-
 // The full screen where the terminal can show it. Plain text where asked
 // for, or where standard input and output are a terminal whose type cannot
 // show the screen (after a line that says so and how to get the screen).
-// False, with the refusal said, where neither can be played.
-bool openBackend(const wyrm::PlayOptions& options, Backend& backend) {
+// None, with the refusal said, where neither can be played.
+std::unique_ptr<wyrm::PlayerTerminal> openBackend(const wyrm::PlayOptions& options) {
     if (!options.plain) {
         try {
-            backend.screen.emplace();
-            return true;
+            return std::make_unique<wyrm::CursesTerminal>();
         } catch (const wyrm::TerminalTypeUnusable& problem) {
             say(stderr, std::string(problem.what()) +
                             "; playing as plain text (set TERM to the terminal's real type, such "
                             "as xterm-256color, for the full screen)");
         } catch (const wyrm::TerminalUnavailable& problem) {
             say(stderr, problem.what());
-            return false;
+            return nullptr;
         }
     }
-    backend.plain.emplace();
-    return true;
+    return std::make_unique<wyrm::PlainTerminal>();
 }
 
 }  // namespace
@@ -86,13 +65,18 @@ int main(int argc, char** argv) {
         say(verdict.status == 0 ? stdout : stderr, verdict.line);
         return verdict.status;
     }
-    Backend backend;
-    if (!openBackend(options, backend)) {
+    const std::unique_ptr<wyrm::PlayerTerminal> terminal = openBackend(options);
+    if (!terminal) {
         session->abandon();
         return 1;
     }
-    const wyrm::SessionEnd end = session->play(backend.terminal());
-    backend.close(end.leave);
+    const wyrm::SessionEnd end = session->play(*terminal);
+    // The farewell stays on the player's terminal after the program ends.
+    if (end.leave) {
+        terminal->closeLeaving(*end.leave);
+    } else {
+        terminal->close();
+    }
     if (!end.note.empty()) {
         say(stderr, end.note);
     }

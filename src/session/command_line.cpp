@@ -255,20 +255,27 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
 
 }  // namespace
 
-std::string shownSafely(std::string_view argument) {
+std::string escapedText(std::string_view text, std::string_view backslashed) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string shown;
-    for (const char c : argument) {
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
+        if (backslashed.find(c) != std::string_view::npos) {
+            shown += '\\';
+            shown += c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
             shown += c;
         } else {
             shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0x0F];
+            shown += kHex[byte >> 4U];
+            shown += kHex[byte & 0x0FU];
         }
     }
     return shown;
+}
+
+std::string shownSafely(std::string_view text) {
+    return escapedText(text, {});
 }
 
 bool writeText(std::FILE* stream, std::string_view text) {

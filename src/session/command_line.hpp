@@ -53,6 +53,10 @@ struct CommandLineOutcome {
 // argument (or a file name) is named instead of acted on by the terminal.
 [[nodiscard]] std::string shownSafely(std::string_view text);
 
+// The same, with each byte of `backslashed` also written after a backslash
+// (a shell's $'...' word needs its quote and backslash so).
+[[nodiscard]] std::string escapedText(std::string_view text, std::string_view backslashed);
+
 // Writes the text to the stream and flushes it; false when it did not get
 // through. A reader that has already gone (`wyrmdelve --help | head -0`)
 // makes the write fail rather than end the program by SIGPIPE.

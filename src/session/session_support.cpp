@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "play/replay_check.hpp"
+#include "session/command_line.hpp"
 
 namespace wyrm {
 
@@ -37,7 +38,6 @@ std::string howToGoOn(const GameOutcome& outcome, const std::string& program,
 }
 
 std::string shellWord(const std::string& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     if (!text.empty() && std::all_of(text.begin(), text.end(), plainShellByte)) {
         return text;
     }
@@ -51,21 +51,7 @@ std::string shellWord(const std::string& text) {
         }
         return word + "'";
     }
-    std::string word = "$'";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\'' || c == '\\') {
-            word += '\\';
-            word += c;
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            word += c;
-        } else {
-            word += "\\x";
-            word += kHex[byte >> 4U];
-            word += kHex[byte & 0x0FU];
-        }
-    }
-    return word + "'";
+    return "$'" + escapedText(text, "'\\") + "'";
 }
 
 OpenRecording openRecording(const std::string& path, bool headerLater) {

@@ -38,12 +38,7 @@ Ending GameFixture::run(const std::function<void()>& routine) {
 }
 
 std::string GameFixture::rowText(int row) const {
-    std::string text;
-    for (int c = 1; c <= kColumns; ++c) {
-        text += static_cast<char>(console.screen().at(row, c).ch);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return ::wyrm::testing::rowText(console.screen().frame(), row);
 }
 
 int GameFixture::fgAt(int row, int column) const {

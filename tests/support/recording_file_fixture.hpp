@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 
 #include "recording/file/whole_write.hpp"
 #include "recording/recording_sink.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace wyrm {
 
@@ -28,13 +28,6 @@ inline const EndingAsked kNotEnding = [] { return false; };
 // ways those tests look at files.
 class RecordingFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/wyrmdelve-file-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     [[nodiscard]] std::string at(const std::string& name) const { return (folder / name).string(); }
 
     static std::string contents(const std::string& path) {
@@ -78,7 +71,8 @@ class RecordingFileTest : public ::testing::Test {
         return "(not refused)";
     }
 
-    std::filesystem::path folder;
+    testing::ScratchFolder scratch{"file"};
+    const std::filesystem::path folder = scratch.path();
 };
 
 }  // namespace wyrm

@@ -102,6 +102,14 @@ void describe(std::ostream& out, int row, std::string_view layer, const std::str
 
 }  // namespace
 
+std::string rowText(const Frame& frame, int row) {
+    std::string text;
+    for (const Cell& cell : frame.cells[static_cast<std::size_t>(row - 1)]) {
+        text += static_cast<char>(cell.ch);
+    }
+    return trimmed(text);
+}
+
 Snapshot parseSnapshot(std::string_view written, bool inlineText) {
     if (inlineText && written.starts_with('\n')) {
         written.remove_prefix(1);

@@ -42,6 +42,10 @@ struct Snapshot {
 // without the blank rows at the bottom.
 [[nodiscard]] std::string writeSnapshot(const Frame& frame, bool colors, bool allRows);
 
+// The characters of one row (1-25) of the frame, its trailing blanks
+// dropped: each cell's own byte, as the game wrote it.
+[[nodiscard]] std::string rowText(const Frame& frame, int row);
+
 // Success when the frame shows the snapshot, otherwise a row-by-row account
 // of the differences and the screen as a snapshot; `shown` and `wanted` name
 // the two in the message. With a first row (1-25), only the snapshot's rows

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/terminal.hpp"
+#include "platform/player_terminal.hpp"
 
 namespace wyrm {
 
@@ -26,7 +26,7 @@ class TerminalTypeUnusable : public TerminalUnavailable {
 // Keys are read from standard input and decoded here; the signals of a
 // terminal program (resize, suspend, Ctrl-C, hang-up, termination) are
 // answered while waiting for a key or pausing.
-class CursesTerminal : public Terminal {
+class CursesTerminal final : public PlayerTerminal {
   public:
     // Checks that standard input and output are a terminal of a known type
     // before curses touches them; throws TerminalUnavailable otherwise, and
@@ -43,12 +43,11 @@ class CursesTerminal : public Terminal {
     [[nodiscard]] std::vector<int> wakeHandles() const override;
 
     // Leaves full-screen mode and gives the terminal back as it was found.
-    void close();
+    void close() override;
     // Closes, then leaves the frame on the terminal as plain text from the
-    // top left corner of a cleared screen (the farewell stays where the
-    // player saw it, whether or not the terminal had a screen of its own
-    // for the game).
-    void closeLeaving(const Frame& frame);
+    // top left corner of a cleared screen (whether or not the terminal had
+    // a screen of its own for the game).
+    void closeLeaving(const Frame& frame) override;
 
   private:
     void start();

@@ -3,24 +3,19 @@
 #include <memory>
 #include <vector>
 
-#include "platform/terminal.hpp"
+#include "platform/player_terminal.hpp"
 
 namespace wyrm {
 
-// The game told as plain text on standard output, for screen readers,
-// braille lines, serial consoles, pipes and scripts: each time the game
-// shows the screen, the rows that changed are written as lines (see
-// plain_telling.hpp); nothing else is ever written, no escapes and no
-// colours.
-//
-// Keys come from standard input: from a terminal one by one as they are
-// typed, without Enter, except that a line the game asks for (the cursor
-// shows) is typed with the terminal's own echo and editing; from a pipe or
-// a file each character is a key and a line end is Enter (see pipe_keys.hpp).
-// Ctrl-L, and L wherever the game takes no typed line, tell the whole screen
-// again (the L still goes to the game). The end of the input, or of the
-// reader of the output, ends the game as a lost terminal does.
-class PlainTerminal : public Terminal {
+// The game told as plain text, for screen readers, braille lines, serial
+// consoles, pipes and scripts: each shown frame becomes lines of the rows
+// that changed (plain_telling.hpp), never an escape or a colour. On a
+// terminal keys come as typed, without Enter, but a line the game asks for
+// is typed with the terminal's own echo and editing; a pipe's keys are read
+// as pipe_keys.hpp says. Ctrl-L, and L where no line is typed, tell the
+// whole screen again (the L still goes to the game). The end of the input,
+// or of the output's reader, ends the game as a lost terminal does.
+class PlainTerminal final : public PlayerTerminal {
   public:
     PlainTerminal();
     ~PlainTerminal() override;
@@ -34,9 +29,9 @@ class PlainTerminal : public Terminal {
     [[nodiscard]] std::vector<int> wakeHandles() const override;
 
     // Gives the terminal back as it was found.
-    void close();
+    void close() override;
     // Tells what is left of the frame to tell, then closes.
-    void closeLeaving(const Frame& frame);
+    void closeLeaving(const Frame& frame) override;
 
   private:
     struct State;
