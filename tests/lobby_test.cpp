@@ -221,7 +221,7 @@ TEST_F(LobbyTest, AGameStillBeingCaughtUpToBeResumedIsNotOfferedToWatch) {
     const auto resume = resumedGame(resumed.string());
     const RecordingFile playing(played.string(), false, recordingHeader("test", 5),
                                 [] { return false; });
-    KeptTerminal terminal;
+    WatchedTerminal terminal;
     const SessionEnd end = login(terminal, "wxl");
     EXPECT_EQ(end.status, 0) << end.problem;
     EXPECT_TRUE(everShows(terminal, "carl, since ")) << "the game being played";

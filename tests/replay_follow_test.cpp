@@ -349,7 +349,7 @@ TEST_F(FollowedFileTest, AFileReplacedUnderItsNameSaysTheGameMovedOn) {
     ASSERT_EQ(::flock(resumer, LOCK_EX), 0);
     FollowedFile source(path_);
     EXPECT_EQ(drained(source), "first\n");
-    const std::string next = (folder_ / ".next").string();
+    const std::string next = (folder_.path() / ".next").string();
     std::ofstream(next) << "new\n";
     std::thread renamed([&] {
         std::this_thread::sleep_for(milliseconds(100));
@@ -374,7 +374,7 @@ TEST_F(FollowedFileTest, AFileMovedAwayIsStillItsGamesAndEndsWithIt) {
     ASSERT_EQ(::flock(game, LOCK_EX), 0);
     FollowedFile source(path_);
     EXPECT_EQ(drained(source), "first\n");
-    ASSERT_EQ(::rename(path_.c_str(), (folder_ / "elsewhere").c_str()), 0);
+    ASSERT_EQ(::rename(path_.c_str(), (folder_.path() / "elsewhere").c_str()), 0);
     ASSERT_EQ(::write(game, "last\n", 5), 5);
     ::close(game);
     EXPECT_EQ(drained(source), "last\n");
@@ -399,7 +399,7 @@ TEST_F(FollowedFileTest, AWatcherFollowsTheGameIntoTheFileItsResumeWrites) {
         const int resumer = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(resumer, 0);
         ASSERT_EQ(::flock(resumer, LOCK_EX), 0);
-        const std::string next = (folder_ / ".wyrmdelve-next").string();
+        const std::string next = (folder_.path() / ".wyrmdelve-next").string();
         std::ofstream(next) << recorded(" Vela\rk1 \rnq");
         const int resumed = ::open(next.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(resumed, 0);
@@ -421,12 +421,12 @@ TEST_F(FollowedFileTest, AWatcherFollowsTheGameIntoTheFileItsResumeWrites) {
         EXPECT_EQ(end.status, 0) << end.problem;
         const bool sawTheNewGame =
             std::any_of(watcher.shown.begin(), watcher.shown.end(), [](auto& s) {
-                return rowOf(s.frame, 0).find("North Square") != std::string::npos ||
-                       rowOf(s.frame, 1).find("North Square") != std::string::npos;
+                return testing::rowText(s.frame, 1).find("North Square") != std::string::npos ||
+                       testing::rowText(s.frame, 2).find("North Square") != std::string::npos;
             });
         EXPECT_TRUE(sawTheNewGame);
         ASSERT_FALSE(watcher.shown.empty());
-        EXPECT_NE(rowOf(watcher.shown.back().frame, 1).find("Thank You for playing"),
+        EXPECT_NE(testing::rowText(watcher.shown.back().frame, 2).find("Thank You for playing"),
                   std::string::npos);
     }
 }
