@@ -380,7 +380,7 @@ class Lobby : public SessionMode {
     static void drawBanner(Console& console, std::initializer_list<std::string_view> text) {
         console.setColor(kTitleColor);
         console.locate(1, 29);
-        console.printLine("* The Wyrmdelve Lobby *");
+        console.printLine(Role::Title, "* The Wyrmdelve Lobby *");
         console.setColor(kSeparatorColor);
         console.printLine(kTownSeparator);
         console.setColor(kTextColor);
@@ -413,8 +413,10 @@ class Lobby : public SessionMode {
         console.printLine(" [L]eave");
         console.setColor(kTextColor);
         console.printLine();
-        console.printLine(" What would you like to do?");
-        console.printLine(" (N,C,W,R,H,L)");
+        console.printLine(Role::Prompt, " What would you like to do?");
+        console.describeKeys(
+            "N new game, C continue, W watch, R replay, H hall of heroes, L leave");
+        console.printLine(Role::Keys, " (N,C,W,R,H,L)");
         if (!notice_.empty()) {
             console.setColor(kNoticeColor);
             console.printLine();
