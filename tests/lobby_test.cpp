@@ -210,6 +210,24 @@ TEST_F(LobbyTest, TheLobbySaysWhenThereIsNothingToContinueWatchOrReplay) {
     }
 }
 
+// A game being resumed is caught up from its recording before its player
+// takes over, and its file is replaced then: until that moment it is not
+// offered to watch (a watcher would see only the old file). A game being
+// played is offered.
+TEST_F(LobbyTest, AGameStillBeingCaughtUpToBeResumedIsNotOfferedToWatch) {
+    const auto resumed = put("bob", "20261201-100000.rec", recordedGame(5, kPutDownAtNorthSquare));
+    const auto played = put("carl", "20261202-100000.rec", "");
+    std::filesystem::remove(played);
+    const auto resume = resumedGame(resumed.string());
+    const RecordingFile playing(played.string(), false, recordingHeader("test", 5),
+                                [] { return false; });
+    WatchedTerminal terminal;
+    const SessionEnd end = login(terminal, "wxl");
+    EXPECT_EQ(end.status, 0) << end.problem;
+    EXPECT_TRUE(everShows(terminal, "carl, since ")) << "the game being played";
+    EXPECT_FALSE(everShows(terminal, "bob, since ")) << "the game being caught up";
+}
+
 // A refusal too long for a row (it names the file and says why) is shown
 // whole, broken between words.
 TEST_F(LobbyTest, ALongRefusalIsShownWholeOnTheRowsUnderTheMenu) {

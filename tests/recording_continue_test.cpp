@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "recording/file/file_lock.hpp"
 #include "recording/file/folder.hpp"
 #include "recording/file/recording_file.hpp"
 #include "support/recording_file_fixture.hpp"
@@ -98,6 +99,23 @@ TEST_F(RecordingFileTest, AContinuedRecordingIsTheOldOneCutAndGoneOnInOneFile) {
 // A disk that fills up as the continued recording is written (here the file
 // size limit, in a child process of its own) leaves the old file whole and
 // nothing beside it, and says so in one line.
+// While it is caught up the game is marked as being continued; once it goes
+// on in its new file it is not, and its mark does not follow it there.
+TEST_F(RecordingFileTest, AGameIsMarkedAsBeingContinuedOnlyUntilItGoesOn) {
+    put(at("game.rec"), kOld);
+    const auto recording = RecordingFile::toContinue(at("game.rec"), kNotEnding);
+    EXPECT_FALSE(RecordingFile::isBeingContinued(at("game.rec")));
+    markContinuing(recording->oldFile());
+    EXPECT_TRUE(RecordingFile::isBeingRecorded(at("game.rec")));
+    EXPECT_TRUE(RecordingFile::isBeingContinued(at("game.rec")));
+    unmarkContinuing(recording->oldFile());
+    EXPECT_FALSE(RecordingFile::isBeingContinued(at("game.rec")));
+    markContinuing(recording->oldFile());
+    recording->continueWith(kHeader, 0, 0, "");
+    EXPECT_FALSE(RecordingFile::isBeingContinued(at("game.rec")));
+    EXPECT_TRUE(RecordingFile::isBeingRecorded(at("game.rec")));
+}
+
 TEST_F(RecordingFileTest, AContinuedRecordingThatCannotBeWrittenLeavesTheOldFileWhole) {
     const std::string path = at("game.rec");
     put(path, kOld);

@@ -242,6 +242,26 @@ TEST(RecordingFormat, BrokenFilesAreRefusedWithOneLineThatSaysWhy) {
     }
 }
 
+// The checksum is part of the format: every recording written anywhere
+// holds these values for these screens, whatever the byte order of the
+// machine that wrote it or checks it.
+TEST(RecordingFormat, TheChecksumOfAKnownScreenIsFixed) {
+    const Frame blank{};
+    EXPECT_EQ(frameChecksum(blank), 0xdd040e6aU);
+    Frame busy;
+    for (std::size_t r = 0; r < kRows; ++r) {
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            busy.cells[r][c] = Cell{.ch = static_cast<std::uint8_t>((r * kColumns + c) % 256),
+                                    .fg = static_cast<std::uint8_t>((r + c) % 16),
+                                    .bg = static_cast<std::uint8_t>(r % 8)};
+        }
+    }
+    busy.cursorRow = 12;
+    busy.cursorColumn = 81;
+    busy.cursorVisible = true;
+    EXPECT_EQ(frameChecksum(busy), 0x3e3a965bU);
+}
+
 TEST(RecordingFormat, TheChecksumSeesEveryCellItsColorsAndTheCursor) {
     const Frame blank{};
     const std::uint32_t base = frameChecksum(blank);

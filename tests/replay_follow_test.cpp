@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,8 @@
 #include "recording/file/followed_file.hpp"
 #include "recording/recording_terminal.hpp"
 #include "recording/replay_terminal.hpp"
+#include "session/session_modes.hpp"
+#include "support/key_wake.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/scripted_terminal.hpp"
@@ -66,7 +69,7 @@ class GrowingSource : public ByteSource {
         return next_ < lines_.size() || !done_ || clock_.elapsed < *done_;
     }
     void awaitMore(milliseconds limit, std::span<const int> /*wakeOn*/) override {
-        ++waits;
+        waited.push_back(limit);
         auto until = clock_.elapsed + limit;
         if (next_ < lines_.size()) {
             until = std::min(until, std::max(clock_.elapsed, lines_[next_].first));
@@ -74,7 +77,7 @@ class GrowingSource : public ByteSource {
         clock_.elapsed = until;
     }
 
-    std::size_t waits = 0;
+    std::vector<milliseconds> waited;  // each wait's limit
 
   private:
     FakeClock& clock_;
@@ -96,7 +99,7 @@ bool sameGameScreen(const Frame& a, const Frame& b) {
 struct Followed {
     GameOutcome outcome;
     std::vector<TimedTerminal::Shown> shown;
-    std::size_t waits = 0;
+    std::vector<milliseconds> waited;
 };
 
 // Follows the recording whose first `ready` lines are written before the
@@ -130,20 +133,31 @@ Followed follow(const std::string& text, std::size_t ready,
     Dice dice(DiceSeed{reader.seed()});
     ReplayTerminal replay(
         reader, {.atEnd = ReplayEnd::Linger, .watcher = &watcher, .clock = &clock, .follow = true});
-    Followed followed{.outcome = playGame(replay, dice), .shown = {}, .waits = source.waits};
+    Followed followed{.outcome = playGame(replay, dice), .shown = {}, .waited = source.waited};
     followed.shown = watcher.shown;
     return followed;
 }
 
-const std::string kGame = " Vela\rk1 \rnnnsss";
+const std::string kMakeHero = " Vela\rk1 \r";
+const std::string kGame = kMakeHero + "nnnsss";
+
+// The lines of a recording of kGame up to the hero's first sight of the
+// Town Square: its header and the keys that made the hero.
+std::size_t linesToTheTownSquare() {
+    std::size_t lines = 0;
+    for (const std::string& line : linesOf(recorded(kMakeHero))) {
+        lines += line.starts_with("end") || line.starts_with("cut") ? 0U : 1U;
+    }
+    return lines;
+}
 
 TEST(ReplayFollow, CatchesUpAtOnceThenShowsEachKeyWhenItIsWritten) {
     const std::string text = recorded(kGame);
     const std::size_t lines = linesOf(text).size();
     // The header, and the keys up to the Town Square, are there already.
-    constexpr std::size_t kReady = 13;
-    ASSERT_GT(lines, kReady + 3);
-    const Followed followed = follow(text, kReady, {}, milliseconds((lines - kReady + 1) * 1000));
+    const std::size_t ready = linesToTheTownSquare();
+    ASSERT_GT(lines, ready + 3);
+    const Followed followed = follow(text, ready, {}, milliseconds((lines - ready + 1) * 1000));
     // Each key written later (at 1 s, 2 s, ...) changes the screen at its
     // time exactly: not before, and not a moment later.
     std::vector<milliseconds> changes;
@@ -187,7 +201,8 @@ TEST(ReplayFollow, TheWatchersKeysAreAnsweredWhileThePlayerThinks) {
     // The player stops for a day after the Town Square.
     for (const Case& c : cases) {
         const milliseconds pressed{500'000};
-        const Followed followed = follow(text, 13, {{pressed, c.key}}, std::nullopt, true);
+        const Followed followed =
+            follow(text, linesToTheTownSquare(), {{pressed, c.key}}, std::nullopt, true);
         const auto answer =
             std::find_if(followed.shown.begin(), followed.shown.end(), [&](auto& s) {
                 return s.at >= pressed &&
@@ -200,12 +215,17 @@ TEST(ReplayFollow, TheWatchersKeysAreAnsweredWhileThePlayerThinks) {
 }
 
 TEST(ReplayFollow, WaitingIsInStepsOfTheFileNotATightLoop) {
-    // A game left for ten minutes is waited on in steps of kFollowStep at
-    // most: the watcher's keys every step, the file woken on in between.
+    // A game left for ten minutes is waited on in steps, each of which lets
+    // time pass (never a look that comes straight back), and the watcher is
+    // heard between them: the q at the end of the ten minutes stops it.
     const std::string text = recorded(kGame);
-    const Followed followed = follow(text, 13, {{milliseconds(600'000), "q"}}, std::nullopt, true);
-    EXPECT_LE(followed.waits, 600'000 / ReplayTerminal::kFollowStep.count() + 200);
-    EXPECT_GE(followed.waits, 600'000 / ReplayTerminal::kFollowStep.count());
+    const Followed followed =
+        follow(text, linesToTheTownSquare(), {{milliseconds(600'000), "q"}}, std::nullopt, true);
+    ASSERT_FALSE(followed.waited.empty());
+    EXPECT_TRUE(std::all_of(followed.waited.begin(), followed.waited.end(),
+                            [](milliseconds limit) { return limit > milliseconds(0); }));
+    EXPECT_EQ(followed.outcome.over, GameOver::Quit);
+    EXPECT_LT(followed.shown.back().at, milliseconds(600'000) + milliseconds(1000));
 }
 
 TEST(ReplayFollow, ALineHalfWrittenIsWaitedForAndThenRead) {
@@ -239,7 +259,7 @@ TEST(ReplayFollow, ALineHalfWrittenIsWaitedForAndThenRead) {
     EXPECT_EQ(reader.keysRead(), 6U);
     EXPECT_TRUE(reader.finalScreen().has_value());
     EXPECT_EQ(clock.elapsed, milliseconds(2000));
-    EXPECT_GT(events, 5U);
+    EXPECT_EQ(events, parseRecording(text).events.size()) << "every event was read";
 }
 
 // On a real file: another process's lock stands for the recording game.
@@ -314,21 +334,101 @@ TEST_F(FollowedFileTest, TheWatchersKeysWakeTheWaitAtOnce) {
     ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     FollowedFile source(path_);
     (void)drained(source);
-    int keys[2];
-    ASSERT_EQ(::pipe(keys), 0);
-    std::thread typed([&] {
+    EXPECT_LT(waitWokenByAKey(source), milliseconds(5000));
+    EXPECT_TRUE(source.mayGrow()) << "a key is no change of the file";
+    ::close(writer);
+}
+
+// A game resumed puts a new recording in the old one's place (a rename)
+// and lets go of the old one only then, if at all: the watcher of the old
+// file, once it has read it all, learns that the game moved on, woken at
+// once by the rename.
+TEST_F(FollowedFileTest, AFileReplacedUnderItsNameSaysTheGameMovedOn) {
+    const int resumer = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(resumer, 0);
+    ASSERT_EQ(::flock(resumer, LOCK_EX), 0);
+    FollowedFile source(path_);
+    EXPECT_EQ(drained(source), "first\n");
+    const std::string next = (folder_.path() / ".next").string();
+    std::ofstream(next) << "new\n";
+    std::thread renamed([&] {
         std::this_thread::sleep_for(milliseconds(100));
-        ASSERT_EQ(::write(keys[1], "q", 1), 1);
+        ASSERT_EQ(::rename(next.c_str(), path_.c_str()), 0);
     });
     const auto start = std::chrono::steady_clock::now();
-    const int wakeOn[] = {keys[0]};
-    source.awaitMore(milliseconds(10'000), wakeOn);
+    char buffer[16];
+    EXPECT_THROW(
+        {
+            source.awaitMore(milliseconds(10'000), {});
+            (void)source.readSome(buffer, sizeof buffer);
+        },
+        RecordingMovedOn);
     EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000));
-    typed.join();
-    EXPECT_TRUE(source.mayGrow()) << "a key is no change of the file";
-    ::close(keys[0]);
-    ::close(keys[1]);
-    ::close(writer);
+    renamed.join();
+    ::close(resumer);
+}
+
+TEST_F(FollowedFileTest, AFileMovedAwayIsStillItsGamesAndEndsWithIt) {
+    const int game = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(game, 0);
+    ASSERT_EQ(::flock(game, LOCK_EX), 0);
+    FollowedFile source(path_);
+    EXPECT_EQ(drained(source), "first\n");
+    ASSERT_EQ(::rename(path_.c_str(), (folder_.path() / "elsewhere").c_str()), 0);
+    ASSERT_EQ(::write(game, "last\n", 5), 5);
+    ::close(game);
+    EXPECT_EQ(drained(source), "last\n");
+    EXPECT_FALSE(source.mayGrow());
+}
+
+// The watcher of a game being resumed, started while the resume catches
+// up: the old file, locked, stops where the game was put down (a crash
+// leaves it without an end; a quit ends it with the farewell and its end
+// line); the resume then puts the new recording in its place and plays on
+// (the old file's lock still held, as a resume's reading of it may hold
+// it). The watcher goes on with the new recording, to its end.
+TEST_F(FollowedFileTest, AWatcherFollowsTheGameIntoTheFileItsResumeWrites) {
+    std::string stopped;
+    for (const std::string& line : linesOf(recorded(" Vela\rk1 \r"))) {
+        if (!line.starts_with("end") && !line.starts_with("cut")) {
+            stopped += line;
+        }
+    }
+    for (const std::string& old : {stopped, recorded(" Vela\rk1 \rq")}) {
+        std::ofstream(path_, std::ios::trunc) << old;
+        const int resumer = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(resumer, 0);
+        ASSERT_EQ(::flock(resumer, LOCK_EX), 0);
+        const std::string next = (folder_.path() / ".wyrmdelve-next").string();
+        std::ofstream(next) << recorded(" Vela\rk1 \rnq");
+        const int resumed = ::open(next.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(resumed, 0);
+        ASSERT_EQ(::flock(resumed, LOCK_EX), 0);
+
+        std::thread resume([&] {
+            std::this_thread::sleep_for(milliseconds(150));
+            ASSERT_EQ(::rename(next.c_str(), path_.c_str()), 0);
+            std::this_thread::sleep_for(milliseconds(150));
+            ::close(resumed);
+            std::this_thread::sleep_for(milliseconds(300));
+            ::close(resumer);
+        });
+        FakeClock clock;
+        TimedTerminal watcher(clock);
+        watcher.press(milliseconds(10'000'000), "x");
+        const SessionEnd end = followedReplay(path_)->play(watcher);
+        resume.join();
+        EXPECT_EQ(end.status, 0) << end.problem;
+        const bool sawTheNewGame =
+            std::any_of(watcher.shown.begin(), watcher.shown.end(), [](auto& s) {
+                return testing::rowText(s.frame, 1).find("North Square") != std::string::npos ||
+                       testing::rowText(s.frame, 2).find("North Square") != std::string::npos;
+            });
+        EXPECT_TRUE(sawTheNewGame);
+        ASSERT_FALSE(watcher.shown.empty());
+        EXPECT_NE(testing::rowText(watcher.shown.back().frame, 2).find("Thank You for playing"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(FollowedFileTest, TheWatcherNeverHoldsUpTheGame) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,35 @@ TEST_F(ResumeTest, AGameOverOrARecordingThatNoLongerPlaysIsRefusedAndKept) {
             EXPECT_EQ(contents(c.path), before) << c.path;
         }
     }
+}
+
+// A recording that changes between its check and its catch-up (nothing a
+// game does, but a hand can) parts from the game while the resume catches
+// up: the player is told so in one line, which names the version that made
+// the recording where it is another, as a replay and a check say it.
+TEST_F(ResumeTest, AResumeThatPartsFromItsRecordingSaysWhichVersionMadeIt) {
+    const std::string path = at("game.rec");
+    (void)play(recordTo(path), kMakeHero + "q");
+    std::string text = contents(path);
+    const std::size_t game = text.find("\ngame ") + 6;
+    text.replace(game, text.find('\n', game) - game, "0.0.1");
+    put(path, text);
+    Session session(resume(path));
+    // The first key's screen, as the recording saw it, is made another.
+    const std::size_t key = text.find("\nkey ") + 1;
+    const std::size_t checksum = text.find('\n', key) - 8;
+    text[checksum] = text[checksum] == '0' ? '1' : '0';
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(checksum));
+        file.put(text[checksum]);
+    }
+    WatchedTerminal player;
+    const SessionEnd end = session.play(player);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.problem.find(path + ": the replay diverged: "), std::string::npos) << end.problem;
+    EXPECT_NE(end.problem.find(" (recorded by wyrmdelve 0.0.1, this is "), std::string::npos)
+        << end.problem;
 }
 
 // The line after a game put down names the program as the player started

@@ -60,15 +60,15 @@ ReplayCheck checkReplay(RecordingReader& reader, const std::string& name) {
     // The replay reads its first event as it is made: a fault there is a
     // verdict as much as one met later.
     std::optional<ReplayTerminal> replay;
-    try {
-        replay.emplace(reader, ReplayPlan{.atEnd = ReplayEnd::Close});
-        check.outcome = playGame(*replay, dice);
-        check.verdict = judged(*replay, reader, check.outcome, name);
-    } catch (const ReplayDiverged& divergence) {
-        check.verdict = {
-            1, name + ": the replay diverged: " + divergence.what() + versionsNote(reader)};
-    } catch (const BadRecording& problem) {
-        check.verdict = {1, faultIn(name, problem)};
+    const auto failure = replayFailure(
+        [&] {
+            replay.emplace(reader, ReplayPlan{.atEnd = ReplayEnd::Close});
+            check.outcome = playGame(*replay, dice);
+            check.verdict = judged(*replay, reader, check.outcome, name);
+        },
+        name, reader);
+    if (failure) {
+        check.verdict = {1, *failure};
     }
     if (replay) {
         check.lastTaken = replay->lastTaken();
@@ -77,6 +77,18 @@ ReplayCheck checkReplay(RecordingReader& reader, const std::string& name) {
     }
     check.endOffset = reader.endOffset();
     return check;
+}
+
+std::optional<std::string> replayFailure(const std::function<void()>& replay,
+                                         const std::string& name, const RecordingReader& reader) {
+    try {
+        replay();
+    } catch (const ReplayDiverged& divergence) {
+        return name + ": the replay diverged: " + divergence.what() + versionsNote(reader);
+    } catch (const BadRecording& problem) {
+        return faultIn(name, problem);
+    }
+    return std::nullopt;
 }
 
 std::string versionsNote(const RecordingReader& reader) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,14 @@ struct ReplayCheck {
 // Plays the recording from its reader (its header read) to its end. `name`
 // (a file's path, or what the page calls its game) begins every line.
 [[nodiscard]] ReplayCheck checkReplay(RecordingReader& reader, const std::string& name);
+
+// Runs `replay`, a game played from the reader's recording, and gives the
+// one line that says what went wrong when it parted from the recording
+// (with the versions note: the rules may have changed) or met a fault of
+// the recording; nothing when it ran through. Anything else passes on.
+[[nodiscard]] std::optional<std::string> replayFailure(const std::function<void()>& replay,
+                                                       const std::string& name,
+                                                       const RecordingReader& reader);
 
 // " (recorded by wyrmdelve X, this is Y)" for another version's recording,
 // so that a reason says where the rules may have changed.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +161,8 @@ std::optional<std::string> keyFromWord(std::string_view word) {
 std::uint32_t frameChecksum(const Frame& frame) {
     // FNV style over the cells' bytes, eight at a time in three lanes that
     // do not wait on one another: replays and recordings take it at every key.
+    // Each eight bytes are read as a little-endian word whatever the host's
+    // order, so a recording checks out on every machine.
     constexpr std::uint64_t kPrime = 0x100000001B3ULL;
     constexpr std::size_t kBytes = sizeof(CellGrid);
     static_assert(kBytes == std::size_t{kRows} * kColumns * 3 && kBytes % 24 == 0,
@@ -170,6 +173,9 @@ std::uint32_t frameChecksum(const Frame& frame) {
         for (std::size_t lane = 0; lane < 3; ++lane) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes + at + 8 * lane, sizeof word);
+            if constexpr (std::endian::native == std::endian::big) {
+                word = __builtin_bswap64(word);
+            }
             lanes[lane] = (lanes[lane] ^ word) * kPrime;
         }
     }

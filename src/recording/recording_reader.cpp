@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "recording/recording_words.hpp"
 
@@ -68,13 +69,14 @@ std::size_t TextSource::readSome(char* into, std::size_t room) {
     return n;
 }
 
-RecordingReader::RecordingReader(ByteSource& source) : source_(source), buffer_(kChunk) {
+RecordingReader::RecordingReader(ByteSource& source, HeaderWait headerWait)
+    : source_(source), awaitHeader_(std::move(headerWait)), buffer_(kChunk) {
     // Whatever else a file holds, it is judged by its first bytes first.
     const std::string magic = std::string(kRecordingMagic) + " ";
     while (end_ < magic.size() && !sourceDone_) {
         const std::size_t n = source_.readSome(buffer_.data() + end_, buffer_.size() - end_);
         if (n == 0 && source_.mayGrow()) {
-            source_.awaitMore(kHeaderWait, {});
+            awaitHeader();
             continue;
         }
         sourceDone_ = n == 0;
@@ -156,11 +158,19 @@ std::optional<std::string_view> RecordingReader::nextLine() {
     }
 }
 
+void RecordingReader::awaitHeader() {
+    if (awaitHeader_) {
+        awaitHeader_();
+    } else {
+        source_.awaitMore(kHeaderWait, {});
+    }
+}
+
 std::optional<std::string_view> RecordingReader::headerLine() {
     auto line = nextLine();
     while (!line && waiting_) {
         waiting_ = false;
-        source_.awaitMore(kHeaderWait, {});
+        awaitHeader();
         line = nextLine();
     }
     waiting_ = false;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,8 +54,12 @@ class TextSource : public ByteSource {
 // BadRecording naming the first faulty line, when it comes to it.
 class RecordingReader {
   public:
-    // Reads and checks the header.
-    explicit RecordingReader(ByteSource& source);
+    // How a header still to be written is waited for, a while at a time:
+    // the source's own short wait when none is given.
+    using HeaderWait = std::function<void()>;
+
+    // Reads and checks the header. What the wait throws passes through.
+    explicit RecordingReader(ByteSource& source, HeaderWait headerWait = {});
 
     [[nodiscard]] int format() const { return format_; }
     [[nodiscard]] const std::string& gameVersion() const { return gameVersion_; }
@@ -69,6 +74,9 @@ class RecordingReader {
     // be asked again, after awaitMore.
     [[nodiscard]] std::optional<RecordedEvent> next();
     [[nodiscard]] bool waiting() const { return waiting_; }
+    // The source may still grow (a file a game is still recording), even
+    // after the end of its events: awaitMore then waits on it.
+    [[nodiscard]] bool mayGrow() const { return source_.mayGrow(); }
     void awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn = {}) {
         source_.awaitMore(limit, wakeOn);
     }
@@ -87,8 +95,10 @@ class RecordingReader {
     std::optional<std::string_view> headerLine();
     std::string_view headerValue(std::string_view name);
     [[noreturn]] void fail(const std::string& what) const;
+    void awaitHeader();
 
     ByteSource& source_;
+    HeaderWait awaitHeader_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;  // the unread bytes are buffer_[begin_, end_)
     std::size_t end_ = 0;

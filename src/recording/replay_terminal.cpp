@@ -39,6 +39,16 @@ ReplayTerminal::ReplayTerminal(RecordingReader& events, ReplayPlan plan)
     advance();
 }
 
+void ReplayTerminal::awaitBeginning(ByteSource& source, Terminal& watcher) {
+    if (const auto key = watcher.readKeyWithin(std::chrono::milliseconds(0))) {
+        if (*key == "q" || *key == "Q") {
+            throw Interrupted{};
+        }
+    }
+    const std::vector<int> wakeOn = watcher.wakeHandles();
+    source.awaitMore(wakeOn.empty() ? kFollowStep : kQuietFollowStep, wakeOn);
+}
+
 void ReplayTerminal::advance() {
     upcoming_ = events_.next();
 }
@@ -60,8 +70,6 @@ void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
         caughtUp_ = true;
         showWatcher();
     }
-    const std::vector<int> wakeOn =
-        plan_.watcher != nullptr ? plan_.watcher->wakeHandles() : std::vector<int>{};
     while (!upcoming_ && events_.waiting()) {
         if (until && clock_.now() >= *until) {
             return;
@@ -78,7 +86,12 @@ void ReplayTerminal::awaitSteered(std::optional<TimePoint> until) {
                 continue;
             }
         }
-        auto step = wakeOn.empty() ? kFollowStep : kQuietFollowStep;
+        // Asked each time: what the watcher's terminal can wake on may
+        // change (its input may have ended).
+        const std::vector<int> wakeOn =
+            plan_.watcher != nullptr ? plan_.watcher->wakeHandles() : std::vector<int>{};
+        // With nobody to hear (a check), only the recording can end the wait.
+        auto step = plan_.watcher != nullptr && wakeOn.empty() ? kFollowStep : kQuietFollowStep;
         if (until) {
             step =
                 std::min(step, std::chrono::ceil<std::chrono::milliseconds>(*until - clock_.now()));
@@ -239,12 +252,29 @@ std::string ReplayTerminal::endOfReplay() {
             mark_ = Mark::Over;
             showWatcher();
             mark_ = Mark::Done;
-            plan_.watcher->readKey();
+            awaitWatchersKey();
             // Ends as Ctrl-C does: the farewell.
             throw Interrupted{};
         }
     }
     throw InputClosed("the recording is over");
+}
+
+void ReplayTerminal::awaitWatchersKey() {
+    if (!plan_.follow || !awaitPastTheEnd(events_, *plan_.watcher)) {
+        plan_.watcher->readKey();
+    }
+}
+
+bool ReplayTerminal::awaitPastTheEnd(RecordingReader& events, Terminal& watcher) {
+    while (!events.waiting() && events.mayGrow()) {
+        if (watcher.readKeyWithin(std::chrono::milliseconds(0))) {
+            return true;
+        }
+        const std::vector<int> wakeOn = watcher.wakeHandles();
+        events.awaitMore(wakeOn.empty() ? kFollowStep : kQuietFollowStep, wakeOn);
+    }
+    return false;
 }
 
 void ReplayTerminal::pace(TimePoint& from, std::chrono::milliseconds gap) {

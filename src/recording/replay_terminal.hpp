@@ -45,24 +45,19 @@ struct ReplayPlan {
     std::function<Terminal&(const Frame& shown)> handOver{};
 };
 
-// Plays a recording back as if its player were typing: gives the game the
-// recorded keys in order and checks, at every one, that the game shows the
-// screen the player saw. The events are read as they are played.
+// Plays a recording back as if its player were typing: the game is given
+// the recorded keys in order and checked, at every one, to show the screen
+// the player saw, so a replay is a proof as much as a show. The events are
+// read as they are played, so memory stays flat.
 //
-// With a watcher the screens are shown there at the recorded pace: space
-// pauses and resumes, + and - change the speed (up to instant), Q and
-// Ctrl-C stop; other keys are ignored. Gaps longer than kLongestWait play
-// as kLongestWait. The bottom row, which the game never uses, tells the
-// watcher the replay's state. Without a watcher the replay runs at full
-// speed and shows nothing.
-//
-// Following a recording still being written, the replay catches up at full
-// speed and then waits for each event as the player makes it, answering
-// the watcher's keys all the while (the reader's waits are short); the
-// state row then says "live". An animation is not shown faster than it is
-// played, so that a Ctrl-C made during it is met at its frame.
+// A watcher sees the screens at the recorded pace and steers it (steer);
+// the state goes on the bottom row because the game never uses it. A
+// recording still being written is caught up at full speed, then waited on
+// event by event; an animation is never shown faster than it was played,
+// so that a Ctrl-C made during it is met at its own frame.
 class ReplayTerminal : public Terminal {
   public:
+    // A longer gap in the recording (a player who went away) plays as this.
     static constexpr std::chrono::milliseconds kLongestWait{5000};
     // The longest a followed recording is waited on before the watcher's
     // keys are looked at again, for a watcher's terminal that cannot wake
@@ -72,6 +67,17 @@ class ReplayTerminal : public Terminal {
     static constexpr std::chrono::milliseconds kQuietFollowStep{1000};
 
     ReplayTerminal(RecordingReader& events, ReplayPlan plan);
+
+    // Waits a while for a recording that has not begun yet (its header is
+    // still to come: a pipe nobody writes yet), hearing the watcher as a
+    // replay does meanwhile: Q and Ctrl-C stop the watching (Interrupted),
+    // and a signal that ends the game ends it (EndRequested).
+    static void awaitBeginning(ByteSource& source, Terminal& watcher);
+    // A followed recording read to its end may still move on to a new one
+    // (a resume replaces the file, which its source then throws): waits on
+    // it while it may grow, hearing the watcher. True when a key came,
+    // false once the file can grow no more.
+    static bool awaitPastTheEnd(RecordingReader& events, Terminal& watcher);
 
     void present(const Frame& frame) override;
     std::string readKey() override;
@@ -108,10 +114,13 @@ class ReplayTerminal : public Terminal {
     std::string handOn();
     // The recording is over: ends the game as the plan says (or hands over).
     std::string endOfReplay();
+    void awaitWatchersKey();
     // Lets the recorded gap pass (scaled by the speed) from `from`, while
     // answering the watcher's keys.
     void pace(TimePoint& from, std::chrono::milliseconds gap);
     void paceSteered(TimePoint& from, std::chrono::milliseconds gap);
+    // The watcher's keys: space pauses and resumes, + and - change the
+    // speed (up to instant), Q stops as Ctrl-C does; others are ignored.
     void steer(const std::string& key, TimePoint& from);
     // Shows the watcher the game's screen with the replay's state below it.
     void showWatcher();

@@ -154,7 +154,13 @@ class Lobby : public SessionMode {
                     case Choice::Watch:
                         mode = chosen(
                             console, " Games in progress",
-                            [&](Page page) { return store_->playing(page); },
+                            [&](Page page) {
+                                std::vector<KeptGame> games = store_->playing(page);
+                                std::erase_if(games, [&](const KeptGame& game) {
+                                    return !offeredToWatch(store_->pathOf(game));
+                                });
+                                return games;
+                            },
                             " Nobody is playing right now.", watchLine,
                             [&](const KeptGame& game) { return followedReplay(chose(game)); });
                         activity_ = LobbyActivity::Watching;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "recording/file/recording_file.hpp"
 #include "session/session.hpp"
 
 namespace wyrm {
@@ -38,6 +39,10 @@ void LobbyFolder::make() const {
     makeFolder(players_, dir_);
     makeFolder(players_ + "/" + player_, dir_);
     makeFolder(sessionsFolder(), dir_);
+}
+
+bool offeredToWatch(const std::string& path) {
+    return !RecordingFile::isBeingContinued(path);
 }
 
 }  // namespace wyrm

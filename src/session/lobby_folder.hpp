@@ -30,4 +30,9 @@ class LobbyFolder {
     std::string player_;
 };
 
+// Whether the game recorded at path is offered to watch: not while a resume
+// of it is still catching up, as its file is about to be replaced then (a
+// watcher would only see the old one); once its player plays it, it is.
+[[nodiscard]] bool offeredToWatch(const std::string& path);
+
 }  // namespace wyrm

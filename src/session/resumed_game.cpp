@@ -9,6 +9,7 @@
 
 #include "platform/ending_notice.hpp"
 #include "play/resumed_play.hpp"
+#include "recording/file/file_lock.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/replay_terminal.hpp"
 #include "session/kept_row.hpp"
@@ -92,6 +93,8 @@ class ResumedGame : public SessionMode {
         } catch (const RecordingUnwritable& problem) {
             throw cannotResume(path, problem);
         }
+        // Nobody is offered the game to watch until the player plays it.
+        markContinuing(file_->oldFile());
         try {
             source_ = std::make_unique<FileSource>(path, file_->oldFile());
             struct stat info {};
@@ -124,10 +127,16 @@ class ResumedGame : public SessionMode {
             }
             const auto carryOn = [&](const std::string& header,
                                      const std::string& resumed) -> RecordingSink& {
+                unmarkContinuing(file_->oldFile());
                 file_->continueWith(header, point_.headerEnd, point_.keepTo, resumed);
                 return kept_ ? kept_->within(*file_) : *file_;
             };
-            const auto outcome = playResumed(reader, point_, terminal, carryOn);
+            std::optional<GameOutcome> outcome;
+            const auto failure = replayFailure(
+                [&] { outcome = playResumed(reader, point_, terminal, carryOn); }, path_, reader);
+            if (failure) {
+                return SessionEnd::failed(*failure);
+            }
             if (!outcome) {
                 return SessionEnd::failed(path_ + ": the game ended before it was caught up");
             }
@@ -143,9 +152,8 @@ class ResumedGame : public SessionMode {
                 kept_->cut();
             }
             return SessionEnd::failed(cannotResume(path_, problem).what());
-        } catch (const ReplayDiverged& divergence) {
-            return SessionEnd::failed(path_ + ": the replay diverged: " + divergence.what());
         } catch (const BadRecording& problem) {
+            // Its header, read once already: only a file changed meanwhile.
             return SessionEnd::failed(faultIn(path_, problem));
         }
     }

@@ -54,10 +54,13 @@ std::string shellWord(const std::string& text) {
     return "$'" + escapedText(text, "'\\") + "'";
 }
 
-OpenRecording openRecording(const std::string& path) {
+OpenRecording openRecording(const std::string& path, bool headerLater) {
     OpenRecording recording;
     try {
         recording.source = std::make_unique<FileSource>(path);
+        if (headerLater && !recording.source->readyNow()) {
+            return recording;
+        }
         recording.reader = std::make_unique<RecordingReader>(*recording.source);
     } catch (const BadRecording& problem) {
         throw problemIn(path, problem);
@@ -68,7 +71,7 @@ OpenRecording openRecording(const std::string& path) {
 void checkThrough(OpenRecording& recording, const std::string& path) {
     // A pipe can be read only once: it is checked as it is played, and a
     // fault ends the replay there.
-    if (!recording.source->rewindable()) {
+    if (!recording.reader || !recording.source->rewindable()) {
         return;
     }
     try {

@@ -33,8 +33,10 @@ struct OpenRecording {
     std::unique_ptr<RecordingReader> reader;
 };
 
-// Opens the file and reads its header; throws SessionProblem.
-[[nodiscard]] OpenRecording openRecording(const std::string& path);
+// Opens the file and reads its header; throws SessionProblem. With
+// `headerLater`, a pipe that holds nothing yet is left with no reader, for
+// its header to be waited for once the watcher's terminal can be heard.
+[[nodiscard]] OpenRecording openRecording(const std::string& path, bool headerLater = false);
 
 // Reads the whole recording through, checking every line, then starts it
 // again from the top (a pipe, read only once, is checked as it is played);

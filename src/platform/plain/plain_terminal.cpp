@@ -401,6 +401,16 @@ std::optional<std::string> PlainTerminal::readKeyWithin(std::chrono::millisecond
     return state_->readKeyUntil(Clock::now() + limit);
 }
 
+std::vector<int> PlainTerminal::wakeHandles() const {
+    // What readKey itself waits on: the signals' pipe and the input, while
+    // it has not ended (an ended input would wake every wait at once).
+    const State& s = *state_;
+    if (s.inputEnded) {
+        return {s.signals.fd()};
+    }
+    return {s.signals.fd(), STDIN_FILENO};
+}
+
 void PlainTerminal::pause(std::chrono::milliseconds duration) {
     // The time passes as it would on the full screen; keys typed meanwhile
     // are read as they come and wait in order.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/player_terminal.hpp"
 
@@ -37,6 +38,7 @@ class PlainTerminal final : public PlayerTerminal {
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;
     std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
+    [[nodiscard]] std::vector<int> wakeHandles() const override;
 
     // Gives the terminal back as it was found.
     void close() override;

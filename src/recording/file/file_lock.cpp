@@ -1,5 +1,6 @@
 #include "recording/file/file_lock.hpp"
 
+#include <fcntl.h>
 #include <sys/file.h>
 
 #include <cerrno>
@@ -44,6 +45,36 @@ bool recordingLockHeld(int fd) {
             return errno == EWOULDBLOCK;
         }
     }
+}
+
+namespace {
+
+// The whole file, however long it grows.
+struct flock wholeFile(short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0;
+    return range;
+}
+
+}  // namespace
+
+void markContinuing(int fd) {
+    // Where the system has no such locks the game is only listed sooner.
+    struct flock mark = wholeFile(F_RDLCK);
+    (void)::fcntl(fd, F_OFD_SETLK, &mark);
+}
+
+void unmarkContinuing(int fd) {
+    struct flock mark = wholeFile(F_UNLCK);
+    (void)::fcntl(fd, F_OFD_SETLK, &mark);
+}
+
+bool markedContinuing(int fd) {
+    struct flock probe = wholeFile(F_WRLCK);
+    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
 }  // namespace wyrm

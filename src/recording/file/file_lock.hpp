@@ -19,4 +19,13 @@ enum class LockTaken {
 // released at once, which a game starting at that moment waits out.
 [[nodiscard]] bool recordingLockHeld(int fd);
 
+// A game that has taken a recording to continue it holds its lock while it
+// catches up, before the player takes over; meanwhile the file is marked so
+// (a read lock of fcntl's, which flock's lock does not see), for a list of
+// the games being played to leave out. The system drops the mark with the
+// open file, as it does the lock.
+void markContinuing(int fd);
+void unmarkContinuing(int fd);
+[[nodiscard]] bool markedContinuing(int fd);
+
 }  // namespace wyrm

@@ -1,47 +1,27 @@
 #include "recording/file/followed_file.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "recording/file/file_lock.hpp"
+#include "recording/file/named_file.hpp"
 
 namespace wyrm {
 
-namespace {
-
-Descriptor openToRead(const std::string& path) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.isOpen()) {
-        throw UnreadableRecording("cannot read " + path + ": " + std::strerror(errno));
-    }
-    // Opened without waiting for a writer (a pipe), then read as usual.
-    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
-    return file;
-}
-
-bool regularFile(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-}  // namespace
-
-FollowedFile::FollowedFile(const std::string& path)
-    : file_(openToRead(path)), bytes_(path, file_.get()) {
-    if (!regularFile(file_.get()) || !recordingLockHeld(file_.get())) {
+FollowedFile::FollowedFile(const std::string& path) : path_(path), bytes_(path) {
+    if (!bytes_.rewindable() || !recordingLockHeld(file())) {
         return;
     }
-    // The file opened, not whatever takes its name later: a game resumed
-    // elsewhere replaces the file, and this one then ends with its lock.
+    // The file opened, not whatever takes its name later; the loss of its
+    // name (IN_ATTRIB: a resume renames the new recording over it) wakes
+    // the wait as a write does.
     changes_ = Descriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    const std::string opened = "/proc/self/fd/" + std::to_string(file_.get());
-    const std::uint32_t changes = IN_MODIFY | IN_CLOSE_WRITE;
+    const std::string opened = "/proc/self/fd/" + std::to_string(file());
+    const std::uint32_t changes = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVE_SELF;
     if (changes_.isOpen() && (::inotify_add_watch(changes_.get(), opened.c_str(), changes) >= 0 ||
                               ::inotify_add_watch(changes_.get(), path.c_str(), changes) >= 0)) {
         growing_ = true;
@@ -50,7 +30,15 @@ FollowedFile::FollowedFile(const std::string& path)
 
 std::size_t FollowedFile::readSome(char* into, std::size_t room) {
     const std::size_t n = bytes_.readSome(into, room);
-    if (n > 0 || !growing_ || recordingLockHeld(file_.get())) {
+    if (n > 0 || !growing_) {
+        return n;
+    }
+    // Looked at before the lock: a resume renames its file over this one
+    // before it lets go of this one's lock.
+    if (replaced()) {
+        throw RecordingMovedOn("the game moved on to a new recording");
+    }
+    if (recordingLockHeld(file())) {
         return n;
     }
     // The game let go of the file after its last write: what it wrote
@@ -59,8 +47,16 @@ std::size_t FollowedFile::readSome(char* into, std::size_t room) {
     return bytes_.readSome(into, room);
 }
 
+bool FollowedFile::replaced() const {
+    struct stat named {};
+    struct stat opened {};
+    return ::stat(path_.c_str(), &named) == 0 && ::fstat(file(), &opened) == 0 &&
+           !sameFile(named, opened);
+}
+
 void FollowedFile::awaitMore(std::chrono::milliseconds limit, std::span<const int> wakeOn) {
     if (!growing_) {
+        bytes_.awaitMore(limit, wakeOn);
         return;
     }
     std::vector<pollfd> waited{{.fd = changes_.get(), .events = POLLIN, .revents = 0}};
@@ -76,6 +72,22 @@ void FollowedFile::awaitMore(std::chrono::milliseconds limit, std::span<const in
         while (::read(changes_.get(), events, sizeof events) > 0) {
         }
     }
+    // A recording read to its end (its game over, or put down) may still
+    // move on, or its game end: both are told here too, for a watcher
+    // who waits on after the end.
+    if (!allRead()) {
+        return;
+    }
+    if (replaced()) {
+        throw RecordingMovedOn("the game moved on to a new recording");
+    }
+    growing_ = recordingLockHeld(file());
+}
+
+bool FollowedFile::allRead() const {
+    struct stat info {};
+    const off_t at = ::lseek(file(), 0, SEEK_CUR);
+    return ::fstat(file(), &info) == 0 && at >= info.st_size;
 }
 
 }  // namespace wyrm

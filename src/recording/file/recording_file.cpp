@@ -410,16 +410,33 @@ void RecordingFile::copyOld(std::uint64_t from, std::uint64_t to) {
     }
 }
 
-bool RecordingFile::isBeingRecorded(const std::string& path) {
+namespace {
+
+// The regular file at path, open (not open when there is none).
+Descriptor namedRegularFile(const std::string& path) {
     const NamedFile named = findNamedFile(path);
     if (named.kind != FileKind::Regular) {
-        return false;
+        return {};
     }
     const Descriptor folder = openFolder(named.folder);
-    const Descriptor file = openExisting(folder, named.name, false);
+    Descriptor file = openExisting(folder, named.name, false);
     struct stat opened {};
-    return file.isOpen() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
-           recordingLockHeld(file.get());
+    if (file.isOpen() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode)) {
+        return file;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool RecordingFile::isBeingRecorded(const std::string& path) {
+    const Descriptor file = namedRegularFile(path);
+    return file.isOpen() && recordingLockHeld(file.get());
+}
+
+bool RecordingFile::isBeingContinued(const std::string& path) {
+    const Descriptor file = namedRegularFile(path);
+    return file.isOpen() && markedContinuing(file.get());
 }
 
 void RecordingFile::takePlace() {

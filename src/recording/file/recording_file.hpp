@@ -63,6 +63,10 @@ class RecordingFile : public RecordingSink {
     // held), for watching a game as it is played. The holder is not
     // disturbed, and a pipe is never opened.
     [[nodiscard]] static bool isBeingRecorded(const std::string& path);
+    // Whether a game has taken the file at path to continue it and is still
+    // catching up, before its player takes over (markContinuing): its new
+    // recording is about to take the file's place.
+    [[nodiscard]] static bool isBeingContinued(const std::string& path);
 
     void writeLine(std::string_view line) override;
     // The game has started: a replacement takes the old file's place.
