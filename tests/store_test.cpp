@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -271,6 +272,30 @@ TEST_F(StoreTest, AWriterKilledMidWriteLeavesTheIndexWhole) {
     // Whole transactions only: every round all of its rows or none.
     EXPECT_EQ(index.countOf("p") % kRows, 0U);
     EXPECT_GE(index.countOf("p"), 3U * kRows);
+}
+
+// A folder at the file size limit (a full disk, here in a child process of
+// its own) is one the index cannot be written in: that is a problem to
+// report and play on without, never SIGXFSZ ending the program before the
+// game is on the screen.
+TEST_F(StoreTest, AnIndexPastTheFileSizeLimitIsAProblemNotTheProgramsEnd) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{.rlim_cur = 8 * 1024, .rlim_max = RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            const auto store = open();
+            store->index().put(row(1));
+        } catch (const StoreProblem& problem) {
+            ::_exit(std::string(problem.what()).find("games.sqlite") != std::string::npos ? 0 : 2);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(StoreTest, ATamperedRecordingNeverEntersTheHallOfHeroes) {
