@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "session/listings.hpp"
 #include "session/session.hpp"
 #include "store/game_store.hpp"
 #include "support/recorded_game.hpp"
@@ -102,6 +103,18 @@ TEST_F(KeptGameTest, AKeptGameGoneOnWithByItsFileKeepsItsRowUpToDate) {
     EXPECT_EQ(end.status, 0) << end.problem;
     // The Q that put it down is dropped; S, N and Q are new.
     EXPECT_EQ(keysKept(), before + 2);
+}
+
+TEST_F(KeptGameTest, TheListOfKeptGamesKeepsALongHerosNameApartFromTheClass) {
+    const fs::path state = dir / "wyrmdelve";
+    fs::create_directories(state);
+    const std::string hero = "Velaminthorastrianderel";
+    std::ofstream(state / "20261201-100000.rec") << recordedGame(3, " " + hero + "\rk1 \r\rnq");
+    PlayOptions options;
+    options.listGames = true;
+    const Listing games = listingFor(options);
+    EXPECT_EQ(games.status, 0);
+    EXPECT_NE(games.text.find(hero + " Fighter"), std::string::npos) << games.text;
 }
 
 }  // namespace
