@@ -235,6 +235,46 @@ TEST_F(StoreTest, ManyProgramsWriteAtOnceAndNoneIsToldTheIndexIsLocked) {
     EXPECT_EQ(index.countOf("p"), static_cast<std::size_t>(kWriters));
 }
 
+// The first programs to open a lobby's folder make its index at the same
+// moment; none of them may be told that it is locked.
+TEST_F(StoreTest, ManyProgramsMakingANewIndexAtOnceAreNoneToldItIsLocked) {
+    constexpr int kOpeners = 48;
+    constexpr int kFolders = 3;  // the moment is short: it is met more than once
+    int failed = 0;
+    for (int round = 0; round < kFolders; ++round) {
+        const fs::path folder = dir / std::to_string(round);
+        fs::create_directories(folder / "players");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> openers;
+        for (int n = 0; n < kOpeners; ++n) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                char go = 0;
+                (void)!::read(start[0], &go, 1);
+                try {
+                    const auto store = GameStore::open(folder.string(), StoreLayout::Lobby);
+                    store->index().put(row(n));
+                } catch (const StoreProblem&) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            openers.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]);  // every one opens at once
+        for (const pid_t pid : openers) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(failed, 0);
+}
+
 TEST_F(StoreTest, AWriterKilledMidWriteLeavesTheIndexWhole) {
     constexpr int kRows = 500;
     const std::string file = (dir / "games.sqlite").string();

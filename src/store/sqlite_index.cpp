@@ -58,6 +58,27 @@ void rollBack(sqlite3* db) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+// An index is switched to its write-ahead log once, by the program that
+// opens it first. Programs opening a new one at the same moment meet in
+// the switch, which SQLite answers with "database is locked" at once
+// instead of waiting as it does for other writes: it is tried again, for
+// as long as any other write would wait.
+constexpr int kSwitchAgainMillis = 5;
+
+int switchToWriteAheadLog(sqlite3* db) {
+    for (int waited = 0;; waited += kSwitchAgainMillis) {
+        int code = SQLITE_OK;
+        {
+            const WriteSignalsHeld held;
+            code = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        }
+        if ((code & 0xFF) != SQLITE_BUSY || waited >= kBusyMillis) {
+            return code;
+        }
+        sqlite3_sleep(kSwitchAgainMillis);
+    }
+}
+
 bool damaged(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -222,7 +243,9 @@ bool SqliteIndex::openFile() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyMillis);
     try {
-        exec("PRAGMA journal_mode = WAL");
+        if (switchToWriteAheadLog(db_) != SQLITE_OK) {
+            throw problem("cannot write the index");
+        }
         exec("PRAGMA synchronous = NORMAL");
         prepareSchema();
         // A damaged file is mostly found here, by its first page; damage
