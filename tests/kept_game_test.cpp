@@ -3,6 +3,8 @@
 // keep a game leaves it played unkept, with one line to say so.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +117,48 @@ TEST_F(KeptGameTest, TheListOfKeptGamesKeepsALongHerosNameApartFromTheClass) {
     const Listing games = listingFor(options);
     EXPECT_EQ(games.status, 0);
     EXPECT_NE(games.text.find(hero + " Fighter"), std::string::npos) << games.text;
+}
+
+// Games begun in the same second choose the same name; each must still be
+// kept, under a name of its own, whichever of them makes its file first.
+TEST_F(KeptGameTest, NewKeptGamesBegunAtOnceAreEachKept) {
+    constexpr int kGames = 16;
+    fs::create_directories(dir / "wyrmdelve");
+    (void)GameStore::open((dir / "wyrmdelve").string(), StoreLayout::Own);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> games;
+    for (int n = 0; n < kGames; ++n) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(start[1]);
+            char go = 0;
+            (void)!::read(start[0], &go, 1);
+            WatchedTerminal terminal;
+            terminal.type(" Vela\rk1 \rnq");
+            PlayOptions options;
+            options.keep = true;
+            options.keepNew = true;
+            const SessionEnd end = Session(options).play(terminal);
+            ::_exit(end.problem.empty() ? 0 : 1);
+        }
+        games.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);  // every game begins at once
+    int unkept = 0;
+    for (const pid_t pid : games) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        unkept += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    }
+    EXPECT_EQ(unkept, 0);
+    std::size_t recordings = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "wyrmdelve")) {
+        recordings += entry.path().extension() == ".rec" ? 1U : 0U;
+    }
+    EXPECT_EQ(recordings, static_cast<std::size_t>(kGames));
 }
 
 }  // namespace
