@@ -9,7 +9,7 @@
 target_compile_options(wyrmdelve_platform PUBLIC -fexceptions)
 
 # The web backend sits beside platform, as the curses one does on a terminal.
-wyrmdelve_layer(web FOLDER platform/web LINKS wyrmdelve_platform)
+wyrmdelve_layer(web FOLDER platform/web LINKS wyrmdelve_telling)
 
 # The page's games (new, continued from the browser's storage, watched from
 # a recording on the disk), as the sessions are the terminal program's.

@@ -1,4 +1,4 @@
-#include "platform/plain/plain_telling.hpp"
+#include "platform/telling/plain_telling.hpp"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST(PlainTelling, OnlyTheRowsThatChangedAreToldFromTheTop) {
     EXPECT_EQ(teller.show(frame), "ONE\n\nTHREE\n");
 }
 
-TEST(PlainTelling, AClearedScreenStartsAnewButTellsOnlyWhatItChanged) {
+TEST(PlainTelling, AClearedScreenThatChangedIsToldWhole) {
     Teller teller;
     const Frame first = townScreen();
     teller.show(first);
@@ -100,8 +100,10 @@ TEST(PlainTelling, AClearedScreenStartsAnewButTellsOnlyWhatItChanged) {
     write(north, 1, 30, "* North Square *");
     write(north, 10, 1, " What would you like to do?");
     write(north, 11, 1, " (N,S,E,W,I,L,T,H-help)");
-    // The description rubbed out is a gap between the changes, one blank line.
-    EXPECT_EQ(teller.show(north), "----\n* North Square *\n\n(N,S,E,W,I,L,T,H-help)\n");
+    // A new screen is told whole, what stands as it stood included; the
+    // description rubbed out is no line.
+    EXPECT_EQ(teller.show(north),
+              "----\n* North Square *\n\nWhat would you like to do?\n(N,S,E,W,I,L,T,H-help)\n");
 }
 
 TEST(PlainTelling, EverythingAskedForIsTheWholeScreenAgain) {
@@ -144,7 +146,7 @@ TEST(PlainTelling, APictureIsOneLineOfWhatItShowsHoweverItGrows) {
     write(frame, 19, 29, " ");  // a blank inside the picture is part of it
     EXPECT_EQ(teller.show(frame), "") << "the picture grew; it still shows the same";
     write(frame, 23, 33, "[space bar]");
-    EXPECT_EQ(teller.show(frame), "[space bar]\n");
+    EXPECT_EQ(teller.show(frame), "space bar\n") << "brackets are not read out";
 
     Teller undescribed;
     Frame drawing;

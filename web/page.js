@@ -818,7 +818,6 @@
     let sleeper = null;  // wakes the game's pause early when it is closed
     let presents = 0;
     let firstFrameAt = null;
-    let spoken = '';
     let toSpeak = '';
     let speakSoon = null;
 
@@ -919,16 +918,15 @@
       // animation does. A wait for a key is read out once the player pauses,
       // not after every typed letter; an animation is read out as it goes,
       // at most once every SPEAKING_PAUSE, so the text never stays behind.
+      // The text is the lines told since the last: kept until shown.
       speak(text, settled) {
-        toSpeak = text;
+        toSpeak += text;
         if (!settled && speakSoon !== null) return;
         clearTimeout(speakSoon);
         speakSoon = setTimeout(() => {
           speakSoon = null;
-          if (toSpeak !== spoken) {
-            spoken = toSpeak;
-            screenText.textContent = toSpeak;
-          }
+          screenText.textContent = toSpeak;
+          toSpeak = '';
         }, SPEAKING_PAUSE);
       },
       nextKey() {

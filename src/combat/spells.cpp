@@ -6,6 +6,7 @@
 #include "console/key_choice.hpp"
 #include "hero/healing.hpp"
 #include "hero/spell_catalogue.hpp"
+#include "hero/status_words.hpp"
 
 namespace wyrm {
 
@@ -81,7 +82,19 @@ CombatStep castSpell(Game& game) {
     }
 
     beginMessage(console, 13);
-    console.printLine(" Press the spells number to cast it. Press (0) for none.");
+    // Heard rather than seen, the prompt names the spells it offers and what
+    // they cost against the hero's magic points, which the screen does not show.
+    std::string keys;
+    for (const Spell& spell : spells) {
+        if (knowsSpell(hero, spell)) {
+            keys += std::string(spell.key) + " " + std::string(spell.name) + " (" +
+                    figureWords(spell.cost) + " magic points), ";
+        }
+    }
+    console.describeKeys(keys + "0 none; " + hero.name + " has " + figureWords(hero.magicPoints) +
+                         " magic points");
+    console.printInline(Role::Prompt, " Press the spells number to cast it.");
+    console.printLine(Role::Keys, " Press (0) for none.");
     // The numbers of spells not learned are ignored like any other key.
     const Spell* chosen = waitForChoice(
         console, spells, [&hero](const Spell& spell) { return knowsSpell(hero, spell); }, "0");

@@ -38,6 +38,18 @@ void Console::printLine(std::string_view text) {
     screen_.lineEnd();
 }
 
+void Console::printInline(Role role, std::string_view text) {
+    const Role before = screen_.role();
+    screen_.setRole(role);
+    screen_.print(text);
+    screen_.setRole(before);
+}
+
+void Console::printLine(Role role, std::string_view text) {
+    printInline(role, text);
+    screen_.lineEnd();
+}
+
 void Console::printNumber(float value) {
     screen_.print(numberText(value));
 }
@@ -129,10 +141,19 @@ float Console::readNumber(std::string_view prompt, NumberRule rule) {
 void Console::waitForEnter() {
     setColor(15);
     printLine();
+    // The prompt is told as one, even if the wait ends the game.
+    struct PromptRole {
+        Screen& screen;
+        explicit PromptRole(Screen& s) : screen(s) { screen.setRole(Role::Prompt); }
+        ~PromptRole() { screen.setRole(Role::Text); }
+        PromptRole(const PromptRole&) = delete;
+        PromptRole& operator=(const PromptRole&) = delete;
+    } role(screen_);
     (void)readLine(" Press [ENTER].");
 }
 
 void Console::waitForSpace() {
+    describeKeys("space to go on");
     while (pollKey() != " ") {
     }
 }

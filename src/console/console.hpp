@@ -31,6 +31,17 @@ class Console {
     void lineEnd() { screen_.lineEnd(); }
     // Says in a few words what the picture being drawn shows (see Frame).
     void describePicture(std::string_view words) { screen_.describePicture(words); }
+    // What is drawn from now on is to the player (see Role); Text again
+    // after the span. The screen's cells do not change with it.
+    void setRole(Role role) { screen_.setRole(role); }
+    void printInline(Role role, std::string_view text);
+    void printLine(Role role, std::string_view text);
+    // Which place this is, what its keys do, its ways on, and where the hero
+    // stands, in words (see Frame).
+    void namePlace(std::string_view place) { screen_.namePlace(place); }
+    void describeKeys(std::string_view words) { screen_.describeKeys(words); }
+    void describeExits(std::string_view words) { screen_.describeExits(words); }
+    void describeStatus(std::string_view words) { screen_.describeStatus(words); }
 
     // Waits for the next key and returns its key text. The screen is shown
     // first; waiting blocks and uses no CPU.

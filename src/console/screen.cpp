@@ -12,6 +12,9 @@ Cell Screen::blank() const {
 void Screen::blankRow(int row) {
     auto& cells = frame_.cells[static_cast<std::size_t>(row - 1)];
     std::fill(cells.begin(), cells.end(), blank());
+    auto& roles = frame_.roles[static_cast<std::size_t>(row - 1)];
+    std::fill(roles.begin(), roles.end(), Role::Text);
+    frame_.rowKeyWords[static_cast<std::size_t>(row - 1)].clear();
 }
 
 void Screen::clear() {
@@ -21,6 +24,9 @@ void Screen::clear() {
     frame_.cursorRow = 1;
     frame_.cursorColumn = 1;
     frame_.picture.clear();
+    frame_.place.clear();
+    frame_.keyWords.clear();
+    frame_.exits.clear();
     ++frame_.clears;
 }
 
@@ -51,6 +57,9 @@ void Screen::lineEnd() {
     }
     // Row 24: rows 1-24 move up one row; row 25 stays where it is.
     std::move(frame_.cells.begin() + 1, frame_.cells.begin() + kTextRows, frame_.cells.begin());
+    std::move(frame_.roles.begin() + 1, frame_.roles.begin() + kTextRows, frame_.roles.begin());
+    std::move(frame_.rowKeyWords.begin() + 1, frame_.rowKeyWords.begin() + kTextRows,
+              frame_.rowKeyWords.begin());
     blankRow(kTextRows);
     ++frame_.scrolls;
 }
@@ -62,6 +71,8 @@ void Screen::putChar(unsigned char ch) {
     setCell(
         frame_.cursorRow, frame_.cursorColumn,
         Cell{ch, static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
+    frame_.roles[static_cast<std::size_t>(frame_.cursorRow - 1)]
+                [static_cast<std::size_t>(frame_.cursorColumn - 1)] = role_;
     ++frame_.cursorColumn;
 }
 

@@ -50,6 +50,21 @@ class Screen {
     // Names what the picture on the screen shows, for players who cannot see
     // it; the next clear forgets it with the picture.
     void describePicture(std::string_view words) { frame_.picture = words; }
+    // The role of what is written from now on (see Role).
+    void setRole(Role role) { role_ = role; }
+    [[nodiscard]] Role role() const { return role_; }
+    // Which place the screen shows, what its keys do and its ways on, in
+    // words; the next clear forgets them. Where the hero stands, in words,
+    // is kept until it is said again.
+    void namePlace(std::string_view place) { frame_.place = place; }
+    // The words are those of the keys here, and of a legend drawn next on
+    // the cursor's row.
+    void describeKeys(std::string_view words) {
+        frame_.keyWords = words;
+        frame_.rowKeyWords[static_cast<std::size_t>(frame_.cursorRow - 1)] = words;
+    }
+    void describeExits(std::string_view words) { frame_.exits = words; }
+    void describeStatus(std::string_view words) { frame_.status = words; }
 
   private:
     void blankRow(int row);
@@ -58,6 +73,7 @@ class Screen {
     Frame frame_{};
     int foreground_ = 7;
     int background_ = 0;
+    Role role_ = Role::Text;
 };
 
 }  // namespace wyrm

@@ -41,13 +41,17 @@ void showRolls(Game& game) {
         {" HP : ", hero.hitPoints},
     }};
     for (const auto& [label, value] : rows) {
+        const bool hitPoints = &value == &rows.back().second;
+        console.setRole(hitPoints ? Role::HeroHitPoints : Role::Text);
         console.printInline(label);
         console.printNumber(value);
+        console.setRole(Role::Text);
         console.printLine();
     }
     console.setColor(15);
     console.printLine();
-    console.printLine(" Press [K]eep OR [R]e-roll.");
+    console.describeKeys("K to keep, R to roll again");
+    console.printLine(Role::Keys, " Press [K]eep OR [R]e-roll.");
 }
 
 // True when the player keeps the scores, false for a re-roll.
@@ -64,13 +68,17 @@ void chooseClass(Game& game) {
     console.setColor(13);
     console.clearScreen();
     console.printLine();
-    console.printLine(" Choose your character's class:");
+    console.printLine(Role::Prompt, " Choose your character's class:");
+    std::string keys;
     for (const HeroClass& heroClass : kHeroClasses) {
+        keys += std::string(keys.empty() ? "" : ", ") + std::string(heroClass.key) + " " +
+                std::string(heroClass.name);
         console.printInline(" ");
         console.printInline(heroClass.key);
         console.printInline(") - ");
         console.printLine(heroClass.name);
     }
+    console.describeKeys(keys);
     const HeroClass& heroClass = *waitForChoice(console, kHeroClasses, kAnyChoice);
     hero.className = heroClass.name;
     hero.*heroClass.bonusScore += 1;
@@ -98,7 +106,9 @@ void createCharacter(Game& game) {
     console.clearScreen();
     console.setColor(14);
     console.printLine();
+    console.setRole(Role::Prompt);
     game.player.name = console.readLine("Enter your name adventurer: ");
+    console.setRole(Role::Text);
     do {
         rollScores(game);
         showRolls(game);

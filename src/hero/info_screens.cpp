@@ -14,6 +14,7 @@ struct StatRow {
     std::string_view label;
     const float* number = nullptr;
     const std::string* text = nullptr;
+    Role role = Role::Text;
 };
 
 void drawLeftColumn(Console& console, const Player& hero) {
@@ -29,15 +30,18 @@ void drawLeftColumn(Console& console, const Player& hero) {
         {.label = "     Level:", .number = &hero.level},
         {.label = "     Class: ", .text = &hero.className},
         {.label = "     Exp:  ", .number = &hero.experience},
-        {.label = "     Hit Points: ", .number = &hero.hitPoints},
-        {.label = "     Magic Points: ", .number = &hero.magicPoints},
+        {.label = "     Hit Points: ", .number = &hero.hitPoints, .role = Role::HeroHitPoints},
+        {.label = "     Magic Points: ",
+         .number = &hero.magicPoints,
+         .role = Role::HeroMagicPoints},
         {},
-        {.label = "     Gold : ", .number = &hero.gold},
+        {.label = "     Gold : ", .number = &hero.gold, .role = Role::HeroGold},
         {},
         {.label = "     Weapon: ", .text = &hero.weaponName},
         {.label = "     Armor : ", .text = &hero.armorName},
     }};
     for (const StatRow& row : rows) {
+        console.setRole(row.role);
         console.printInline(row.label);
         if (row.number != nullptr) {
             console.printNumber(*row.number);
@@ -45,6 +49,7 @@ void drawLeftColumn(Console& console, const Player& hero) {
         if (row.text != nullptr) {
             console.printInline(*row.text);
         }
+        console.setRole(Role::Text);
         console.printLine();
     }
 }
@@ -52,6 +57,8 @@ void drawLeftColumn(Console& console, const Player& hero) {
 // The right column stands on fixed rows, whatever the left column does.
 void drawRightColumn(Console& console, const Player& hero) {
     constexpr int kColumn = 30;
+    // Told apart from the left column, one item a line.
+    console.setRole(Role::Item);
     console.locate(3, kColumn);
     console.printLine(" Items:");
     console.locate(4, kColumn);
@@ -76,6 +83,7 @@ void drawRightColumn(Console& console, const Player& hero) {
             console.printLine(spell.name);
         }
     }
+    console.setRole(Role::Text);
 }
 
 }  // namespace
@@ -84,7 +92,7 @@ void showNameHeading(Console& console, const Player& hero) {
     console.setColor(14);
     console.clearScreen();
     console.locate(1, 15);
-    console.printLine(hero.name);
+    console.printLine(Role::HeroName, hero.name);
     console.printLine();
 }
 
@@ -96,16 +104,17 @@ void showInventory(Game& game) {
     drawRightColumn(console, hero);
     console.setColor(15);
     console.locate(22, 20);
-    console.printLine(" Press [SPACE].");
+    console.printLine(Role::Prompt, " Press [SPACE].");
     console.waitForSpace();
 }
 
 void showHelp(Game& game) {
     Console& console = game.console;
     console.clearScreen();
+    console.namePlace("help");
     console.setColor(10);
     console.locate(1, 30);
-    console.printLine(" -= Help on Commands =-");
+    console.printLine(Role::Title, " -= Help on Commands =-");
     console.setColor(9);
     struct HelpLine {
         int row;
@@ -123,9 +132,15 @@ void showHelp(Game& game) {
         {.row = 17, .text = " U - Up\\Use Item               D - Down"},
         {.row = 19, .text = " Q - Quit Game"},
     }};
+    // The second column is its own span, told as an item of its own.
+    constexpr std::size_t kSecondColumn = 30;
     for (const HelpLine& line : lines) {
         console.locate(line.row, 20);
-        console.printLine(line.text);
+        console.printInline(line.text.substr(0, kSecondColumn));
+        if (line.text.size() > kSecondColumn) {
+            console.printInline(Role::Item, line.text.substr(kSecondColumn));
+        }
+        console.lineEnd();
     }
     console.waitForEnter();
 }

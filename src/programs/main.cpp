@@ -35,7 +35,10 @@ std::unique_ptr<wyrm::PlayerTerminal> openBackend(const wyrm::PlayOptions& optio
             return nullptr;
         }
     }
-    return std::make_unique<wyrm::PlainTerminal>();
+    return std::make_unique<wyrm::PlainTerminal>(
+        wyrm::PlainOptions{.brief = options.plainBrief,
+                           .keysFirst = options.plainKeysFirst,
+                           .width = options.plainWidth.value_or(0)});
 }
 
 }  // namespace

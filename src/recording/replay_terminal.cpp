@@ -345,12 +345,14 @@ void ReplayTerminal::showWatcher() {
     }
     Frame seen = shown_;
     auto& row = seen.cells[kRows - 1];
+    auto& roles = seen.roles[kRows - 1];
     const std::size_t start = row.size() - std::min(status.size(), row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {
         const bool told = i >= start;
         row[i] = Cell{.ch = static_cast<std::uint8_t>(told ? status[i - start] : ' '),
                       .fg = told ? kStatusColor : std::uint8_t{7},
                       .bg = 0};
+        roles[i] = Role::Status;
     }
     plan_.watcher->present(seen);
 }

@@ -12,14 +12,15 @@ void showList(Console& console, const SpellList& list) {
     console.clearScreen();
     console.setColor(14);
     console.locate(1, 30);
-    console.printLine(list.title);
+    console.printLine(Role::Title, list.title);
     for (const Spell& spell : spellsOf(list.className)) {
         console.printLine();
         console.printLine(spell.lessonLine);
     }
     console.printLine();
-    console.printLine(" Pray tell which do you which to study?");
-    console.printLine(" Press (0) for none.");
+    console.printLine(Role::Prompt, " Pray tell which do you which to study?");
+    console.describeKeys("a spell's number to study it, 0 for none");
+    console.printLine(Role::Keys, " Press (0) for none.");
 }
 
 }  // namespace

@@ -49,7 +49,14 @@ std::string usageText() {
            "      --reindex [DIR] make the index of the games again from their recordings\n"
            "      --plain        tell the game as lines of plain text, for screen readers,\n"
            "                     braille lines, serial consoles, pipes and scripts: from a\n"
-           "                     pipe each character is a key; Ctrl-L tells it all again\n"
+           "                     pipe each character is a key; Ctrl-L tells it all again,\n"
+           "                     Ctrl-R the last lines, Ctrl-P earlier ones, Ctrl-W where\n"
+           "                     you are\n"
+           "      --plain-brief  in plain text, a place told before is told by its title,\n"
+           "                     ways on and keys (L or Ctrl-L tells it whole)\n"
+           "      --plain-keys-first  in plain text, a screen's keys before its prose\n"
+           "      --plain-width N  in plain text, lines broken between words to at most N\n"
+           "                     characters (20 to 200; 40 for a braille line)\n"
            "      --lobby DIR    the menu a server runs for a player logged in over SSH:\n"
            "                     new game, continue, watch others, replay; the games are\n"
            "                     kept under DIR/players/NAME\n"
@@ -103,7 +110,7 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
         const std::string_view name = argument.substr(0, equals);
         const bool takesValue = name == "--seed" || name == "--record" || name == "--replay" ||
                                 name == "--resume" || name == "--lobby" || name == "--player" ||
-                                name == "--sessions";
+                                name == "--sessions" || name == "--plain-width";
         std::optional<std::string_view> value;
         if (takesValue && equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
@@ -151,6 +158,22 @@ std::variant<PlayOptions, Complaint> readPlayOptions(std::span<const std::string
                         std::to_string(kMostSessionsAtOnce) + ", not '" + shownSafely(*value) + "'";
             }
             play.sessions = static_cast<unsigned>(most.value_or(0));
+        } else if (name == "--plain-width") {
+            fault = twice(play.plainWidth.has_value());
+            constexpr std::uint64_t kNarrowest = 20;
+            constexpr std::uint64_t kWidest = 200;
+            const auto width = seedOf(*value);
+            if (!fault && (!width || *width < kNarrowest || *width > kWidest)) {
+                fault = "the width must be a whole number from 20 to 200, not '" +
+                        shownSafely(*value) + "'";
+            }
+            play.plainWidth = static_cast<int>(width.value_or(0));
+        } else if (argument == "--plain-brief") {
+            fault = twice(play.plainBrief);
+            play.plainBrief = true;
+        } else if (argument == "--plain-keys-first") {
+            fault = twice(play.plainKeysFirst);
+            play.plainKeysFirst = true;
         } else if (argument == "--force") {
             fault = twice(play.force);
             play.force = true;

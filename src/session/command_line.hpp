@@ -26,6 +26,9 @@ struct PlayOptions {
     bool follow = false;                      // --follow: watch a game as it is recorded
     std::optional<std::string> resumeFrom{};  // --resume FILE: go on with a game put down
     bool plain = false;                       // --plain: the game told as lines of plain text
+    bool plainBrief = false;                  // --plain-brief: places told before, briefly
+    bool plainKeysFirst = false;              // --plain-keys-first: a screen's keys first
+    std::optional<int> plainWidth{};          // --plain-width N: lines of at most N characters
     std::optional<std::string> lobbyDir{};    // --lobby DIR: a server's menu for a player
     std::optional<std::string> player{};      // --player NAME: who, from the server's configuration
     bool keep = false;                        // --keep: the game kept in the player's state folder

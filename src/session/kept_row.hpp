@@ -12,6 +12,28 @@
 
 namespace wyrm {
 
+// The recording of a game whose lease has a time to live: at each line the
+// lease is renewed (the index asks its server only once a third of the time
+// has passed). A player who leaves the game idle past the time to live
+// keeps it unless another host takes it up meanwhile; then this session's
+// next key ends its game, cleanly, with one line (RecordingUnwritable), so
+// that two hosts never write one recording.
+class SinkLeased : public RecordingSink {
+  public:
+    SinkLeased(RecordingSink& sink, GameIndex& index, std::string file)
+        : sink_(sink), index_(index), file_(std::move(file)) {}
+
+    void writeLine(std::string_view line) override;
+    // Whether another host took the game up.
+    [[nodiscard]] bool lost() const { return lost_; }
+
+  private:
+    RecordingSink& sink_;
+    GameIndex& index_;
+    std::string file_;
+    bool lost_ = false;
+};
+
 // A game kept in a store: its row is written when the game starts and when
 // it is left, by the program that plays it. The index is only ever a help
 // (the recording is the truth and the index is rebuilt from it), so a row
@@ -32,7 +54,8 @@ class KeptRow {
     void started();
     void left(const GameOutcome& outcome);
     // The recording stopped short of the game's end (it could not be
-    // written further): the row is learnt again from what it holds.
+    // written further): the row is learnt again from what it holds, unless
+    // another host took the game up, whose row it is now.
     void cut();
 
     [[nodiscard]] const KeptGame& game() const { return game_; }
@@ -42,7 +65,8 @@ class KeptRow {
     // The recording may grow by this many bytes at most (a player's share
     // of a server).
     void allowBytes(std::uint64_t room) { room_ = room; }
-    // Where the game's lines go: the sink, within the room allowed.
+    // Where the game's lines go: the sink, within the room allowed, the
+    // game's lease renewed as they go.
     [[nodiscard]] RecordingSink& within(RecordingSink& sink);
 
   private:
@@ -50,6 +74,7 @@ class KeptRow {
     KeptGame game_;
     std::optional<std::uint64_t> room_;
     std::optional<SinkWithin> limited_;
+    std::optional<SinkLeased> leasedSink_;
     bool leased_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "session/lobby_store.hpp"
 #include "session/session_support.hpp"
 #include "session/state_folder.hpp"
 #include "store/game_files.hpp"
@@ -88,7 +89,7 @@ std::unique_ptr<GameStore> storeOf(const std::optional<std::string>& lobby, List
             none = failed("cannot open the lobby " + *lobby + ": it holds no players' games");
             return nullptr;
         }
-        return GameStore::open(*lobby, StoreLayout::Lobby);
+        return openLobbyStore(*lobby);
     }
     const auto folder = stateFolder();
     if (!folder || !isFolder(*folder)) {

@@ -18,6 +18,7 @@
 #include "session/kept_row.hpp"
 #include "session/lobby_folder.hpp"
 #include "session/lobby_log.hpp"
+#include "session/lobby_store.hpp"
 #include "session/player_sessions.hpp"
 #include "session/player_share.hpp"
 #include "session/session_modes.hpp"
@@ -126,7 +127,7 @@ class Lobby : public SessionMode {
                                       std::to_string(sessionsAtOnce_) + "): leave one first");
         }
         try {
-            store_ = GameStore::open(dir_, StoreLayout::Lobby);
+            store_ = openLobbyStore(dir_);
             store_->catchUp(player_);
         } catch (const StoreProblem& problem) {
             return SessionEnd::failed("cannot open the lobby " + dir_ + ": " + problem.what());
@@ -279,7 +280,14 @@ class Lobby : public SessionMode {
         console.clearScreen();
         drawHeading(console, " Continue your unfinished game");
         console.setColor(kMenuColor);
-        console.printLine(" Your game is being played in another session.");
+        std::optional<std::string> host;
+        try {
+            host = store_->index().hostPlaying(found.elsewhere->file);
+        } catch (const StoreProblem&) {
+            // Named without its host, then.
+        }
+        console.printLine(host ? " Your game is being played on host " + shownSafely(*host) + "."
+                               : std::string(" Your game is being played in another session."));
         console.setColor(kTextColor);
         console.printLine();
         console.printLine(" [W]atch it, or any other key goes back");
@@ -372,7 +380,7 @@ class Lobby : public SessionMode {
     static void drawBanner(Console& console, std::initializer_list<std::string_view> text) {
         console.setColor(kTitleColor);
         console.locate(1, 29);
-        console.printLine("* The Wyrmdelve Lobby *");
+        console.printLine(Role::Title, "* The Wyrmdelve Lobby *");
         console.setColor(kSeparatorColor);
         console.printLine(kTownSeparator);
         console.setColor(kTextColor);
@@ -405,8 +413,10 @@ class Lobby : public SessionMode {
         console.printLine(" [L]eave");
         console.setColor(kTextColor);
         console.printLine();
-        console.printLine(" What would you like to do?");
-        console.printLine(" (N,C,W,R,H,L)");
+        console.printLine(Role::Prompt, " What would you like to do?");
+        console.describeKeys(
+            "N new game, C continue, W watch, R replay, H hall of heroes, L leave");
+        console.printLine(Role::Keys, " (N,C,W,R,H,L)");
         if (!notice_.empty()) {
             console.setColor(kNoticeColor);
             console.printLine();

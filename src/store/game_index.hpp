@@ -78,9 +78,16 @@ class GameIndex {
     // Who plays a game: true when this session may play it (no other holds
     // it), and then until it lets go or dies.
     [[nodiscard]] virtual bool takeLease(const std::string& file) = 0;
+    // Called at each key of the game this session plays, so that a lease
+    // with a time to live stays this session's while it is played: false
+    // when it is no longer (it lapsed and another host took the game).
+    [[nodiscard]] virtual bool renewLease(const std::string& file) = 0;
     virtual void releaseLease(const std::string& file) = 0;
     // Whether some session plays the game now.
     [[nodiscard]] virtual bool beingPlayed(const std::string& file) = 0;
+    // The host that plays the game now, for an engine that serves several;
+    // none when no session plays it or when there is but one host.
+    [[nodiscard]] virtual std::optional<std::string> hostPlaying(const std::string& file) = 0;
 };
 
 }  // namespace wyrm

@@ -445,7 +445,16 @@ bool SqliteIndex::takeLease(const std::string& /*file*/) {
     return true;
 }
 
+bool SqliteIndex::renewLease(const std::string& /*file*/) {
+    // The lock holds while the program lives.
+    return true;
+}
+
 void SqliteIndex::releaseLease(const std::string& /*file*/) {}
+
+std::optional<std::string> SqliteIndex::hostPlaying(const std::string& /*file*/) {
+    return std::nullopt;
+}
 
 bool SqliteIndex::beingPlayed(const std::string& file) {
     return RecordingFile::isBeingRecorded(folder_ + "/" + file);

@@ -57,8 +57,10 @@ class SqliteIndex : public GameIndex {
     [[nodiscard]] std::uint64_t bytesOf(const std::string& player) override;
 
     [[nodiscard]] bool takeLease(const std::string& file) override;
+    [[nodiscard]] bool renewLease(const std::string& file) override;
     void releaseLease(const std::string& file) override;
     [[nodiscard]] bool beingPlayed(const std::string& file) override;
+    [[nodiscard]] std::optional<std::string> hostPlaying(const std::string& file) override;
 
     // The schema this program writes.
     static constexpr int kSchemaVersion = 1;

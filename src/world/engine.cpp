@@ -1,11 +1,15 @@
 #include "world/engine.hpp"
 
+#include <string>
+
 #include "combat/encounter.hpp"
 #include "console/command_key.hpp"
 #include "hero/info_screens.hpp"
+#include "hero/status_words.hpp"
 #include "services/business_menus.hpp"
 #include "state/separator.hpp"
 #include "world/conditions.hpp"
+#include "world/legend_words.hpp"
 #include "world/location_table.hpp"
 #include "world/mayor.hpp"
 
@@ -55,11 +59,12 @@ void runEntryStep(Game& game, EntryStep step) {
 void drawScreen(Game& game, const Location& place, const ScreenStyle& style) {
     Console& console = game.console;
     console.clearScreen();
+    console.namePlace("place " + std::to_string(static_cast<int>(place.id)));
     // The town sets the colour before moving to the title, the dungeon after;
     // both leave the same screen.
     console.locate(1, style.titleColumn);
     console.setColor(style.titleColor);
-    console.printLine(place.title);
+    console.printLine(Role::Title, place.title);
     console.setColor(style.separatorColor);
     console.printLine(style.separator);
     console.setColor(style.textColor);
@@ -71,7 +76,7 @@ void drawScreen(Game& game, const Location& place, const ScreenStyle& style) {
     // Tested one by one, so a find's effect is seen by the items after it.
     for (const ConditionalItem& item : place.conditionalItems) {
         if (!item.text.empty() && holds(game, item.condition)) {
-            console.printLine(item.text);
+            console.printLine(Role::Notice, item.text);
             apply(game, item.effects);
         }
     }
@@ -88,8 +93,11 @@ void drawScreen(Game& game, const Location& place, const ScreenStyle& style) {
     }
     console.setColor(style.promptColor);
     console.printLine();
-    console.printLine(" What would you like to do?");
-    console.printLine(place.legend);
+    console.printLine(Role::Prompt, " What would you like to do?");
+    const LegendWords words = legendWords(place.legend);
+    console.describeKeys(words.keys);
+    console.describeExits(words.exits);
+    console.printLine(Role::Keys, place.legend);
 }
 
 void drawScreen(Game& game, const Location& place) {
@@ -140,6 +148,7 @@ LocationId runRoutine(Game& game, Routine routine, LocationId here) {
 
 LocationId readCommands(Game& game, const Location& place) {
     for (;;) {
+        game.console.describeStatus(statusWords(game.player));
         const char command = commandKey(game.console.pollKey());
         if (command == 0) {
             continue;  // keys without a character never match a command

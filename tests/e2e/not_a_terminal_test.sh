@@ -45,7 +45,7 @@ TERM=xterm-256color "$GAME" --plain </dev/null >"$WORK/out" 2>"$WORK/err"
 status=$?
 set -e
 [ "$status" = 1 ] || fail "--plain from /dev/null: status $status"
-grep -qF "[space bar]" "$WORK/out" || fail "--plain from /dev/null: the title is not told"
+grep -qF "space bar" "$WORK/out" || fail "--plain from /dev/null: the title is not told"
 [ ! -s "$WORK/err" ] || fail "--plain from /dev/null: $(cat "$WORK/err")"
 
 # On a terminal whose type cannot show the screen, the game is told as plain
@@ -53,7 +53,7 @@ grep -qF "[space bar]" "$WORK/out" || fail "--plain from /dev/null: the title is
 # named escaped. Nothing of the full screen is sent.
 for term in "TERM=no-such-terminal-type" "TERM=" "TERM=dumb" $'TERM=\e[31mno-such'; do
     RECORD_OUTPUT=1 start_game "$term"
-    for _ in $(seq 100); do grep -qF "[space bar]" "$WORK/output" 2>/dev/null && break; sleep 0.05; done
+    for _ in $(seq 100); do grep -qF "space bar" "$WORK/output" 2>/dev/null && break; sleep 0.05; done
     keys C-c
     expect_status 0
     expect_modes_restored

@@ -19,12 +19,13 @@ printf ' Ann\nk1' >"$WORK/keys"
 played --seed 1
 [ "$status" = 1 ] || fail "input ended at a key: status $status"
 [ ! -s "$WORK/err" ] || fail "input ended at a key: $(cat "$WORK/err")"
-[ "$(tail -1 "$WORK/out")" = "Press [SPACE]." ] || fail "input ended at a key: $(tail -3 "$WORK/out")"
+[ "$(tail -1 "$WORK/out")" = "Press SPACE." ] || fail "input ended at a key: $(tail -3 "$WORK/out")"
 printf ' An' >"$WORK/keys"
 played --seed 1
 [ "$status" = 1 ] || fail "input ended in a line: status $status"
-[ "$(tail -1 "$WORK/out")" = "Enter your name adventurer: An" ] ||
-    fail "a line cut short is not finished with its typing: $(tail -1 "$WORK/out" | cat -A)"
+# Into a pipe the prompt ends its line at once, and the typing follows it.
+[ "$(tail -2 "$WORK/out")" = "Enter your name adventurer:
+An" ] || fail "a line cut short is not finished with its typing: $(tail -2 "$WORK/out" | cat -A)"
 [ "$(tail -c 1 "$WORK/out" | od -An -c | tr -d ' ')" = '\n' ] || fail "the last line is left open"
 
 # The reader of the output goes away while the game is still being played.

@@ -18,7 +18,7 @@ wait_for_count() {
 }
 
 start_game TERM=dumb
-wait_for "[space bar]"
+wait_for "space bar"
 grep -qF 'wyrmdelve: the terminal type "dumb" cannot place the cursor' "$WORK/stderr" ||
     fail "no word of why the game is told as plain text: $(cat "$WORK/stderr")"
 grep -qF "playing as plain text (set TERM to the terminal's real type" "$WORK/stderr" ||
@@ -35,7 +35,7 @@ keys -l "Tez"
 keys BSpace
 keys -l "x"
 keys Enter
-wait_for "Press [K]eep OR [R]e-roll."
+wait_for "Keys: K to keep, R to roll again"
 shows "Enter your name adventurer: Tex" || fail "the typed name is not on the prompt's line"
 [ "$(count "Enter your name adventurer:")" = 1 ] || fail "the prompt is told more than once"
 
@@ -51,16 +51,26 @@ sleep 0.3
 keys k
 wait_for "Choose your character's class:"
 keys 1
-wait_for "Press [SPACE]."
+wait_for "Press SPACE."
 keys Space
-wait_for "Press [ENTER]."
+wait_for "Press ENTER."
+# At a typed line too, the plain text's own keys answer at once, unechoed:
+# Ctrl-R says the last lines again, prompt and all, and typing goes on.
+keys C-r
+wait_for_count "Press ENTER." 2
+keys C-w
+wait_for "You are in no place yet."
+screen | grep -qF '^' && fail "a control key was echoed: $(screen | grep -F '^')"
+keys -l "ab"
+keys BSpace
+wait_for "Press ENTER.a"
 keys Enter
-wait_for "(N,S,E,W,I,L,H-help)"
+wait_for "Keys: N north, S south, E east, W west, I inventory, L look, H help"
 # L tells the whole screen again, and so does Ctrl-L.
 keys l
-wait_for_count "* Town Square *" 2
+wait_for_count "Town Square" 2
 keys C-l
-wait_for_count "* Town Square *" 3
+wait_for_count "Town Square" 3
 keys q
 expect_status 0
 expect_modes_restored
@@ -70,7 +80,7 @@ if LC_ALL=C grep -q $'\e' "$WORK/stderr"; then fail "escapes on standard error";
 
 # The terminal's output holds no escape sequence and no colour: plain lines.
 RECORD_OUTPUT=1 start_game TERM=dumb
-wait_for "[space bar]"
+wait_for "space bar"
 keys C-c
 expect_status 0
 expect_modes_restored

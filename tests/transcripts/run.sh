@@ -4,7 +4,9 @@
 # and its exit status, with NAME.txt. With WYRMDELVE_UPDATE_GOLDEN=1 it
 # writes NAME.txt instead, as the golden screens are written: on purpose.
 # Where NAME.from holds a text, a long game's transcript is kept from the
-# screen (the new-screen line) where that text is first told.
+# screen where that text is first told: from the line that starts it, the
+# new-screen line or, where NAME.from has a second line, the line (a
+# place's title) given there.
 set -euo pipefail
 
 GAME=$(readlink -f "$1")
@@ -21,9 +23,10 @@ status=$?
 set -e
 {
     if [ -s "$NAME.from" ]; then
-        awk -v text="$(cat "$NAME.from")" '
+        awk -v text="$(sed -n 1p "$NAME.from")" -v first="$(sed -n 2p "$NAME.from")" '
+            BEGIN { if (first == "") first = "----" }
             { lines[NR] = $0 }
-            $0 == "----" && !found { start = NR }
+            $0 == first && !found { start = NR }
             index($0, text) && !found { found = 1 }
             END { if (found) for (i = start; i <= NR; i++) print lines[i] }' "$WORK/out"
     else

@@ -38,7 +38,7 @@ test('Q shows the farewell, then Play again starts a new game without a reload',
     assert.equal(await page.locator('#play-again').isHidden(), true);
     await game.pastTitle();
     await page.waitForFunction(() => document.getElementById('screen-text').textContent
-      .includes('[space bar]'));
+      .includes('space bar'));
     const spoken = await page.evaluate(() => window.spokenDuringTitle);
     assert.ok(spoken.some((s) => !s.waiting && !s.text.includes('Thank You')),
       `the text changed only once the title waited: ${JSON.stringify(spoken)}`);

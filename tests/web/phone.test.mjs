@@ -83,13 +83,16 @@ function assertFits(at, upright) {
   }
 }
 
-// Every row the canvas shows is in what the screen readers are given.
-async function assertSpoken(game) {
-  await game.page.waitForFunction(() => {
+// The screen readers are given the screen as the plain text tells it: every
+// row of prose the canvas shows as it stands, and the lines given (the title
+// and the keys in words, whose a number is).
+async function assertSpoken(game, lines) {
+  await game.page.waitForFunction((expected) => {
     const spoken = document.getElementById('screen-text').textContent;
     return window.wyrmdelve.screenText().split('\n').map((row) => row.trim())
-      .filter((row) => row !== '').every((row) => spoken.includes(row));
-  }, null, { timeout: 5000 });
+      .filter((row) => row !== '' && !/[[\]()*:]|^[-=+]+$/.test(row))
+      .every((row) => spoken.includes(row)) && expected.every((line) => spoken.includes(line));
+  }, lines, { timeout: 5000 });
 }
 
 test('upright: a tap brings up the keyboard; the touch keys make a hero and walk north; turning re-fits', async () => {
@@ -114,7 +117,8 @@ test('upright: a tap brings up the keyboard; the touch keys make a hero and walk
     assert.equal(await focused(page), 'keys-input', 'the touch keys leave the focus where it was');
     await tap(game, 'N');
     await game.waitForText('* North Square *');
-    await assertSpoken(game);
+    await assertSpoken(game, ['North Square\n',
+      'Keys: N north, S south, E east, W west, I inventory, L look, T talk, H help']);
     await game.screenshot('phone-upright');
 
     // Turned sideways and back, without a reload.
@@ -157,7 +161,7 @@ test('sideways: the phone\'s keyboard types a name with an accent, composed or n
     await game.waitForText('Zoë');
     assert.doesNotMatch(await game.screenText(), /Zx|Zoe|Zoë[^ ]/);
     assert.equal((await page.locator('#keys-input').inputValue()).trim(), '', 'nothing typed stays as text');
-    await assertSpoken(game);
+    await assertSpoken(game, ['Zoë\n', 'Zoë: ', 'Press SPACE.']);
     await game.screenshot('phone-sideways');
   });
 });

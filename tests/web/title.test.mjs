@@ -42,13 +42,16 @@ test('the page: its title, how to play, the focus, the text for screen readers, 
     const spoken = page.locator('#screen-text');
     assert.equal(await spoken.getAttribute('aria-live'), 'polite');
     await page.waitForFunction(() => document.getElementById('screen-text').textContent
-      .includes('[space bar]'));
-    assert.match(await spoken.textContent(), /Wyrmdelve Game[\s\S]*\[space bar\]/);
-    // Typed letters are read out once the typing pauses, with the screen they made.
+      .includes('space bar'));
+    // The lines told since the region last spoke: the title's last.
+    assert.match(await spoken.textContent(), /^space bar$/m);
+    // Typed letters are read out once the typing pauses, after the prompt.
     await game.press(' ');
+    await page.waitForFunction(() => document.getElementById('screen-text').textContent
+      .includes('Enter your name adventurer:'));
     await game.type('Alan');
     await page.waitForFunction(() => document.getElementById('screen-text').textContent
-      .includes('Enter your name adventurer: Alan'));
+      .endsWith('Alan'));
     assert.deepEqual(outside, [], 'no request leaves the page');
     assert.deepEqual([...new Set(server.requests)].sort(),
       ['/', '/page.css', '/page.js', '/wyrmdelve.js', '/wyrmdelve.wasm']);

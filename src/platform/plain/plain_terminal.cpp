@@ -12,10 +12,10 @@
 
 #include "platform/key_decoder.hpp"
 #include "platform/plain/pipe_keys.hpp"
-#include "platform/plain/plain_telling.hpp"
 #include "platform/posix/blocking_streams.hpp"
 #include "platform/posix/signal_answers.hpp"
 #include "platform/posix/signal_watch.hpp"
+#include "platform/telling/plain_telling.hpp"
 
 namespace wyrm {
 
@@ -23,7 +23,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char kRetellKey = '\x0c';  // Ctrl-L
+constexpr char kRetellKey = '\x0c';      // Ctrl-L: the whole screen again
+constexpr char kHearAgainKey = '\x12';   // Ctrl-R: the last lines told again
+constexpr char kStepBackKey = '\x10';    // Ctrl-P: the lines told before those
+constexpr char kWhereAmIKey = '\x17';    // Ctrl-W: where the hero is
+constexpr std::size_t kLinesKept = 100;  // tellings kept to step back through
+
+// What the help on commands adds in plain text.
+constexpr std::string_view kPlainKeysHelp =
+    "Keys of plain text: Ctrl-R hear the last lines again, Ctrl-P step back through earlier "
+    "ones, Ctrl-W where am I, Ctrl-L the whole screen again.";
 
 // How the terminal reads what the player types.
 enum class Modes {
@@ -32,8 +41,32 @@ enum class Modes {
     Line,   // a line at a time, echoed and edited by the terminal
 };
 
-bool isRetellKey(const std::string& key) {
-    return key.size() == 1 && key[0] == kRetellKey;
+// The keys the plain text answers itself, none of them the game's.
+enum class OwnKey { None, Retell, HearAgain, StepBack, WhereAmI };
+
+OwnKey ownKey(const std::string& key) {
+    if (key.size() != 1) {
+        return OwnKey::None;
+    }
+    switch (key[0]) {
+        case kRetellKey:
+            return OwnKey::Retell;
+        case kHearAgainKey:
+            return OwnKey::HearAgain;
+        case kStepBackKey:
+            return OwnKey::StepBack;
+        case kWhereAmIKey:
+            return OwnKey::WhereAmI;
+        default:
+            return OwnKey::None;
+    }
+}
+
+std::string endingLine(std::string text) {
+    if (!text.empty() && text.back() != '\n') {
+        text += '\n';
+    }
+    return text;
 }
 
 // Writes all of the text; false when the reader has gone. A reader that has
@@ -82,10 +115,15 @@ struct PlainTerminal::State : SignalAnswers {
     PipeKeys pipe;                   // keys from a pipe or a file
     bool inputEnded = false;
 
+    TellingOptions telling;
     Told told;
     Frame last{};
     bool retellNext = false;
+    bool keyTaken = false;  // the game has taken a key since it last showed the screen
     bool outputGone = false;
+    std::deque<std::string> history;  // what was told, the latest last
+    std::size_t steppedBack = 0;      // how far Ctrl-P has stepped back
+    std::string whereabouts;          // the last place's, with the hero's figures
 
     void say(const std::string& text) {
         if (!outputGone && !text.empty() && !writeAll(text)) {
@@ -94,9 +132,66 @@ struct PlainTerminal::State : SignalAnswers {
     }
 
     void show(Retelling retelling) {
-        Telling telling = tell(told, last, retelling);
-        told = std::move(telling.told);
-        say(telling.text);
+        Telling result = tell(told, last, retelling, telling);
+        told = std::move(result.told);
+        say(result.text);
+        // A line typed on a terminal, keys one by one, is echoed as the game
+        // takes it; where the output is no terminal the terminal echoes it.
+        if (keyboard) {
+            say(shownAs(echoTyping(told, Rubbing::Out), false));
+        }
+        if (!result.text.empty()) {
+            history.push_back(result.text);
+            if (history.size() > kLinesKept) {
+                history.pop_front();
+            }
+        }
+        if (!last.place.empty()) {
+            whereabouts = shownAs(whereaboutsLine(last), false);
+        }
+    }
+
+    // Says what the player asked to hear. A prompt's line left open for
+    // the typing is closed first and written again after it.
+    void sayAside(std::string text) {
+        const bool lineOpen = told.typing && told.typing->open && !told.typing->promptEnded;
+        if (!lineOpen) {
+            say(endingLine(std::move(text)));
+            return;
+        }
+        const std::string prompt = told.typing->written;
+        if (!text.ends_with(prompt)) {
+            text = endingLine(std::move(text)) + prompt;
+        }
+        say("\n" + text);
+    }
+
+    void answer(OwnKey key) {
+        switch (key) {
+            case OwnKey::None:
+                return;
+            case OwnKey::Retell:
+                sayAside(tell(Told{}, last, Retelling::Everything, telling).text);
+                break;
+            case OwnKey::HearAgain:
+                sayAside(history.empty() ? std::string("Nothing has been told yet.")
+                                         : history.back());
+                break;
+            case OwnKey::StepBack:
+                if (steppedBack + 1 < history.size()) {
+                    ++steppedBack;
+                }
+                sayAside(history.empty() ? std::string("Nothing has been told yet.")
+                                         : history[history.size() - 1 - steppedBack]);
+                break;
+            case OwnKey::WhereAmI:
+                sayAside(whereabouts.empty() ? std::string("You are in no place yet.")
+                                             : whereabouts);
+                break;
+        }
+        if (key != OwnKey::StepBack) {
+            steppedBack = 0;
+        }
     }
 
     void setModes(Modes wanted, bool again = false) {
@@ -219,12 +314,11 @@ struct PlainTerminal::State : SignalAnswers {
                 throw InputClosed("the output has gone away");
             }
             if (auto key = keyCome()) {
-                if (isRetellKey(*key)) {
-                    if (!last.cursorVisible) {
-                        show(Retelling::Everything);
-                    }
+                if (const OwnKey own = ownKey(*key); own != OwnKey::None) {
+                    answer(own);
                     continue;
                 }
+                steppedBack = 0;
                 if (!last.cursorVisible && (*key == "l" || *key == "L")) {
                     retellNext = true;
                 }
@@ -235,8 +329,13 @@ struct PlainTerminal::State : SignalAnswers {
             }
             // A line the game asks for is typed as a line, once the keys
             // typed ahead of it have been taken.
+            // On a terminal the plain text echoes it itself (see echoTyping),
+            // so that its own keys answer at a typed line too; where the
+            // output is no terminal the terminal's echo shows the typing.
             if (keyboard) {
-                setModes(last.cursorVisible && !decoder.waiting() ? Modes::Line : Modes::Keys);
+                setModes(last.cursorVisible && !decoder.waiting() && telling.promptLineEnds
+                             ? Modes::Line
+                             : Modes::Keys);
             }
             int timeout = -1;
             if (keyboard && decoder.waiting()) {
@@ -261,8 +360,13 @@ struct PlainTerminal::State : SignalAnswers {
     }
 };
 
-PlainTerminal::PlainTerminal() : state_(std::make_unique<State>()) {
+PlainTerminal::PlainTerminal(const PlainOptions& options) : state_(std::make_unique<State>()) {
     State& s = *state_;
+    s.telling = TellingOptions{.keysFirst = options.keysFirst,
+                               .brief = options.brief,
+                               .width = options.width,
+                               .promptLineEnds = isatty(STDOUT_FILENO) == 0,
+                               .helpLine = std::string(kPlainKeysHelp)};
     if (s.keyboard) {
         tcgetattr(STDIN_FILENO, &s.shellModes);
     }
@@ -280,12 +384,17 @@ PlainTerminal::~PlainTerminal() {
 void PlainTerminal::present(const Frame& frame) {
     State& s = *state_;
     s.last = frame;
-    s.show(s.retellNext ? Retelling::Everything : Retelling::Changes);
+    s.show(s.retellNext ? Retelling::Everything
+           : s.keyTaken ? Retelling::AfterKey
+                        : Retelling::Changes);
     s.retellNext = false;
+    s.keyTaken = false;
 }
 
 std::string PlainTerminal::readKey() {
-    return *state_->readKeyUntil(std::nullopt);
+    std::string key = *state_->readKeyUntil(std::nullopt);
+    state_->keyTaken = true;
+    return key;
 }
 
 std::optional<std::string> PlainTerminal::readKeyWithin(std::chrono::milliseconds limit) {
@@ -317,7 +426,7 @@ void PlainTerminal::close() {
     if (!s.open) {
         return;
     }
-    s.say(endOpenLine(s.told));
+    s.say(shownAs(endOpenLine(s.told), false));
     s.giveBack();
     SignalWatch::disarmCrashRestore();
     s.open = false;

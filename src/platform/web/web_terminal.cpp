@@ -83,29 +83,48 @@ void WebTerminal::present(const Frame& frame) {
     }
     pagePresent(cells_.data(), static_cast<int>(cells_.size()), frame.cursorRow, frame.cursorColumn,
                 frame.cursorVisible ? 1 : 0);
-    text_ = frameText(frame);
+    TellingOptions options;
+    options.unicode = true;
+    Telling telling =
+        tell(told_, frame, keyTaken_ ? Retelling::AfterKey : Retelling::Changes, options);
+    told_ = std::move(telling.told);
+    // The letters of a typed line are read out as they come.
+    text_ += telling.text + shownAs(echoTyping(told_, Rubbing::Left), true);
+    keyTaken_ = false;
+}
+
+// The page shows what was told since it was last given text; nothing new,
+// nothing given (the page keeps what it shows).
+void WebTerminal::speak(bool settled) {
+    if (!text_.empty()) {
+        pageSpeak(text_.c_str(), settled ? 1 : 0);
+        text_.clear();
+    }
 }
 
 // Every wait gives the page the screen's text for its screen readers: a
 // wait for a key (`settled`) and the farewell's wait for a new game, and the
 // pauses of an animation, so the text follows the title as it is drawn.
 std::string WebTerminal::readKey() {
-    pageSpeak(text_.c_str(), 1);
+    speak(true);
     for (;;) {
         if (auto key = keyTextFor(pageNextKey())) {
+            keyTaken_ = true;
             return *key;
         }
     }
 }
 
 void WebTerminal::pause(std::chrono::milliseconds duration) {
-    pageSpeak(text_.c_str(), 0);
+    speak(false);
     if (pageSleep(static_cast<int>(duration.count())) != 0) {
         throw InputClosed("the page closed the game");
     }
 }
 
 std::optional<std::string> WebTerminal::readKeyWithin(std::chrono::milliseconds limit) {
+    // A watched game is told as it plays, as a game played is.
+    speak(false);
     const int code =
         limit.count() <= 0 ? pageQueuedKey() : pageNextKeyWithin(static_cast<int>(limit.count()));
     if (code == 0) {
@@ -115,7 +134,7 @@ std::optional<std::string> WebTerminal::readKeyWithin(std::chrono::milliseconds 
 }
 
 void WebTerminal::settle() {
-    pageSpeak(text_.c_str(), 1);
+    speak(true);
 }
 
 }  // namespace wyrm

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/telling/plain_telling.hpp"
 #include "platform/terminal.hpp"
 
 namespace wyrm {
@@ -17,11 +18,13 @@ namespace wyrm {
 class WebTerminal : public Terminal {
   public:
     void present(const Frame& frame) override;
-    // Also hands the screen's text to the page for screen readers: once per
-    // wait for the player, not once per animation frame.
+    // Also hands the screen's text to the page for screen readers, the lines
+    // --plain tells: once per wait for the player, not once per animation
+    // frame.
     std::string readKey() override;
     void pause(std::chrono::milliseconds duration) override;
-    // A watched replay's look for the watcher's keys (space, +, -, Q).
+    // A watched replay's look for the watcher's keys (space, +, -, Q); the
+    // lines told of the replayed screens go to the screen readers as it plays.
     std::optional<std::string> readKeyWithin(std::chrono::milliseconds limit) override;
 
     // The game waits for the page (the farewell's offer of a new game): the
@@ -32,7 +35,11 @@ class WebTerminal : public Terminal {
     // One cell as the page reads it: the Unicode character in the low 16
     // bits, the foreground in the next 4, the background in the 4 above.
     std::array<std::uint32_t, std::size_t{kRows} * std::size_t{kColumns}> cells_{};
-    std::string text_;  // the last frame's text, for screen readers
+    void speak(bool settled);
+
+    Told told_;
+    std::string text_;       // told since the page was last given the text
+    bool keyTaken_ = false;  // the game has taken a key since it last showed the screen
 };
 
 }  // namespace wyrm
