@@ -3,8 +3,6 @@
 // keep a game leaves it played unkept, with one line to say so.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "session/listings.hpp"
 #include "session/session.hpp"
 #include "store/game_store.hpp"
+#include "support/at_once.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/watched_terminal.hpp"
@@ -125,34 +124,14 @@ TEST_F(KeptGameTest, NewKeptGamesBegunAtOnceAreEachKept) {
     constexpr int kGames = 16;
     fs::create_directories(dir / "wyrmdelve");
     (void)GameStore::open((dir / "wyrmdelve").string(), StoreLayout::Own);
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> games;
-    for (int n = 0; n < kGames; ++n) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(start[1]);
-            char go = 0;
-            (void)!::read(start[0], &go, 1);
-            WatchedTerminal terminal;
-            terminal.type(" Vela\rk1 \rnq");
-            PlayOptions options;
-            options.keep = true;
-            options.keepNew = true;
-            const SessionEnd end = Session(options).play(terminal);
-            ::_exit(end.problem.empty() ? 0 : 1);
-        }
-        games.push_back(pid);
-    }
-    ::close(start[0]);
-    ::close(start[1]);  // every game begins at once
-    int unkept = 0;
-    for (const pid_t pid : games) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        unkept += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
-    }
+    const int unkept = testing::failedAtOnce(kGames, [](int /*n*/) {
+        WatchedTerminal terminal;
+        terminal.type(" Vela\rk1 \rnq");
+        PlayOptions options;
+        options.keep = true;
+        options.keepNew = true;
+        return Session(options).play(terminal).problem.empty();
+    });
     EXPECT_EQ(unkept, 0);
     std::size_t recordings = 0;
     for (const auto& entry : fs::directory_iterator(dir / "wyrmdelve")) {

@@ -18,6 +18,7 @@
 
 #include "store/game_store.hpp"
 #include "store/sqlite_index.hpp"
+#include "support/at_once.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -244,33 +245,15 @@ TEST_F(StoreTest, ManyProgramsMakingANewIndexAtOnceAreNoneToldItIsLocked) {
     for (int round = 0; round < kFolders; ++round) {
         const fs::path folder = dir / std::to_string(round);
         fs::create_directories(folder / "players");
-        int start[2];
-        ASSERT_EQ(::pipe(start), 0);
-        std::vector<pid_t> openers;
-        for (int n = 0; n < kOpeners; ++n) {
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::close(start[1]);
-                char go = 0;
-                (void)!::read(start[0], &go, 1);
-                try {
-                    const auto store = GameStore::open(folder.string(), StoreLayout::Lobby);
-                    store->index().put(row(n));
-                } catch (const StoreProblem&) {
-                    ::_exit(1);
-                }
-                ::_exit(0);
+        failed += testing::failedAtOnce(kOpeners, [&](int n) {
+            try {
+                const auto store = GameStore::open(folder.string(), StoreLayout::Lobby);
+                store->index().put(row(n));
+                return true;
+            } catch (const StoreProblem&) {
+                return false;
             }
-            openers.push_back(pid);
-        }
-        ::close(start[0]);
-        ::close(start[1]);  // every one opens at once
-        for (const pid_t pid : openers) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
-        }
+        });
     }
     EXPECT_EQ(failed, 0);
 }
