@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "session/listings.hpp"
 #include "session/session.hpp"
 #include "store/game_store.hpp"
+#include "support/at_once.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/watched_terminal.hpp"
@@ -102,6 +104,40 @@ TEST_F(KeptGameTest, AKeptGameGoneOnWithByItsFileKeepsItsRowUpToDate) {
     EXPECT_EQ(end.status, 0) << end.problem;
     // The Q that put it down is dropped; S, N and Q are new.
     EXPECT_EQ(keysKept(), before + 2);
+}
+
+TEST_F(KeptGameTest, TheListOfKeptGamesKeepsALongHerosNameApartFromTheClass) {
+    const fs::path state = dir / "wyrmdelve";
+    fs::create_directories(state);
+    const std::string hero = "Velaminthorastrianderel";
+    std::ofstream(state / "20261201-100000.rec") << recordedGame(3, " " + hero + "\rk1 \r\rnq");
+    PlayOptions options;
+    options.listGames = true;
+    const Listing games = listingFor(options);
+    EXPECT_EQ(games.status, 0);
+    EXPECT_NE(games.text.find(hero + " Fighter"), std::string::npos) << games.text;
+}
+
+// Games begun in the same second choose the same name; each must still be
+// kept, under a name of its own, whichever of them makes its file first.
+TEST_F(KeptGameTest, NewKeptGamesBegunAtOnceAreEachKept) {
+    constexpr int kGames = 16;
+    fs::create_directories(dir / "wyrmdelve");
+    (void)GameStore::open((dir / "wyrmdelve").string(), StoreLayout::Own);
+    const int unkept = testing::failedAtOnce(kGames, [](int /*n*/) {
+        WatchedTerminal terminal;
+        terminal.type(" Vela\rk1 \rnq");
+        PlayOptions options;
+        options.keep = true;
+        options.keepNew = true;
+        return Session(options).play(terminal).problem.empty();
+    });
+    EXPECT_EQ(unkept, 0);
+    std::size_t recordings = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "wyrmdelve")) {
+        recordings += entry.path().extension() == ".rec" ? 1U : 0U;
+    }
+    EXPECT_EQ(recordings, static_cast<std::size_t>(kGames));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "store/game_store.hpp"
 #include "store/sqlite_index.hpp"
+#include "support/at_once.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -234,6 +236,28 @@ TEST_F(StoreTest, ManyProgramsWriteAtOnceAndNoneIsToldTheIndexIsLocked) {
     EXPECT_EQ(index.countOf("p"), static_cast<std::size_t>(kWriters));
 }
 
+// The first programs to open a lobby's folder make its index at the same
+// moment; none of them may be told that it is locked.
+TEST_F(StoreTest, ManyProgramsMakingANewIndexAtOnceAreNoneToldItIsLocked) {
+    constexpr int kOpeners = 48;
+    constexpr int kFolders = 3;  // the moment is short: it is met more than once
+    int failed = 0;
+    for (int round = 0; round < kFolders; ++round) {
+        const fs::path folder = dir / std::to_string(round);
+        fs::create_directories(folder / "players");
+        failed += testing::failedAtOnce(kOpeners, [&](int n) {
+            try {
+                const auto store = GameStore::open(folder.string(), StoreLayout::Lobby);
+                store->index().put(row(n));
+                return true;
+            } catch (const StoreProblem&) {
+                return false;
+            }
+        });
+    }
+    EXPECT_EQ(failed, 0);
+}
+
 TEST_F(StoreTest, AWriterKilledMidWriteLeavesTheIndexWhole) {
     constexpr int kRows = 500;
     const std::string file = (dir / "games.sqlite").string();
@@ -271,6 +295,30 @@ TEST_F(StoreTest, AWriterKilledMidWriteLeavesTheIndexWhole) {
     // Whole transactions only: every round all of its rows or none.
     EXPECT_EQ(index.countOf("p") % kRows, 0U);
     EXPECT_GE(index.countOf("p"), 3U * kRows);
+}
+
+// A folder at the file size limit (a full disk, here in a child process of
+// its own) is one the index cannot be written in: that is a problem to
+// report and play on without, never SIGXFSZ ending the program before the
+// game is on the screen.
+TEST_F(StoreTest, AnIndexPastTheFileSizeLimitIsAProblemNotTheProgramsEnd) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{.rlim_cur = 8 * 1024, .rlim_max = RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            const auto store = open();
+            store->index().put(row(1));
+        } catch (const StoreProblem& problem) {
+            ::_exit(std::string(problem.what()).find("games.sqlite") != std::string::npos ? 0 : 2);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(StoreTest, ATamperedRecordingNeverEntersTheHallOfHeroes) {

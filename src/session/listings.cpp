@@ -19,10 +19,10 @@ constexpr std::size_t kPage = 500;
 // The hall names this many heroes.
 constexpr std::size_t kHallPlaces = 20;
 
+// A column `width` wide; one that does not fit (a hero's long name) still
+// ends with a space, so that it never runs into the next.
 std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
-    }
+    text.append(text.size() < width ? width - text.size() : 1, ' ');
     return text;
 }
 

@@ -1,4 +1,6 @@
 // A game played on the terminal, recorded to a file when the options say.
+#include <sys/stat.h>
+
 #include "platform/ending_notice.hpp"
 #include "recording/file/recording_file.hpp"
 #include "recording/recording_terminal.hpp"
@@ -81,6 +83,32 @@ class LiveGame : public SessionMode {
 
 std::unique_ptr<SessionMode> liveGame(const PlayOptions& options, std::shared_ptr<KeptRow> kept) {
     return std::make_unique<LiveGame>(options, std::move(kept));
+}
+
+std::unique_ptr<SessionMode> newKeptGame(const std::shared_ptr<GameStore>& store,
+                                         const std::string& player, PlayOptions options,
+                                         std::optional<std::uint64_t> room,
+                                         std::shared_ptr<KeptRow>& kept) {
+    // Each name lost to another game is one that game made; so many games
+    // begun at once are not played by one player.
+    constexpr int kNames = 64;
+    for (int name = 1;; ++name) {
+        kept = std::make_shared<KeptRow>(store, store->newGame(player, secondsNow()));
+        if (room) {
+            kept->allowBytes(*room);
+        }
+        options.recordTo = kept->path();
+        try {
+            return liveGame(options, kept);
+        } catch (const SessionProblem&) {
+            // A recording that could not be made leaves no file of its own:
+            // one there now is another game's.
+            struct stat taken {};
+            if (name == kNames || ::lstat(options.recordTo->c_str(), &taken) != 0) {
+                throw;
+            }
+        }
+    }
 }
 
 }  // namespace wyrm

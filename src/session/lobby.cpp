@@ -234,13 +234,11 @@ class Lobby : public SessionMode {
 
     std::unique_ptr<SessionMode> newGame() {
         const std::uint64_t room = roomLeft(true);
-        auto kept = std::make_shared<KeptRow>(store_, store_->newGame(player_, secondsNow()));
-        kept->allowBytes(room);
-        PlayOptions options;
-        options.recordTo = kept->path();
+        std::shared_ptr<KeptRow> kept;
+        auto mode = newKeptGame(store_, player_, PlayOptions{}, room, kept);
         gameOwner_ = player_;
-        gamePath_ = *options.recordTo;
-        return liveGame(options, kept);
+        gamePath_ = kept->path();
+        return mode;
     }
 
     template <typename Make>

@@ -31,10 +31,7 @@ class OwnGame : public SessionMode {
                 kept_ = std::move(unfinished.kept);
             }
             if (!mode_) {
-                kept_ = std::make_shared<KeptRow>(store_, store_->newGame("", secondsNow()));
-                PlayOptions recorded = options;
-                recorded.recordTo = kept_->path();
-                mode_ = liveGame(recorded, kept_);
+                mode_ = newKeptGame(store_, "", options, std::nullopt, kept_);
             }
         } catch (const StoreProblem& problem) {
             playUnkept(options, problem.what());

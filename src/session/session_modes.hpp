@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "session/lobby_log.hpp"
@@ -12,6 +14,7 @@ namespace wyrm {
 // Each prepares everything before the terminal is touched and throws
 // SessionProblem (one line) when it cannot.
 
+class GameStore;
 class KeptRow;
 
 // A game played on the terminal, recorded to a file when the options say;
@@ -19,6 +22,15 @@ class KeptRow;
 // recorded to).
 [[nodiscard]] std::unique_ptr<SessionMode> liveGame(const PlayOptions& options,
                                                     std::shared_ptr<KeptRow> kept = nullptr);
+// A new game of `player`'s kept in `store` (`kept` its row, allowed
+// `room` bytes when given), recorded under a name of its own: another game
+// begun in the same second may take the name chosen for this one before
+// this one makes its file, and then the next free name is chosen.
+[[nodiscard]] std::unique_ptr<SessionMode> newKeptGame(const std::shared_ptr<GameStore>& store,
+                                                       const std::string& player,
+                                                       PlayOptions options,
+                                                       std::optional<std::uint64_t> room,
+                                                       std::shared_ptr<KeptRow>& kept);
 // A recording played back on the terminal at its pace (--replay).
 [[nodiscard]] std::unique_ptr<SessionMode> watchedReplay(const std::string& path);
 // A game watched as it is recorded (--replay --follow); a file no game is

@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "recording/file/held_signals.hpp"
 #include "recording/file/recording_file.hpp"
 
 namespace wyrm {
@@ -47,6 +48,36 @@ constexpr std::array<const char*, SqliteIndex::kSchemaVersion> kMigrations = {
 };
 
 constexpr int kBusyMillis = 10000;
+
+// SQLite writes the index (and its log and shared memory) in any of its
+// calls that change or close it; past the file size limit such a write
+// raises SIGXFSZ, which would end the program, terminal and all. Held back,
+// the write fails and is reported like any other.
+void rollBack(sqlite3* db) {
+    const WriteSignalsHeld held;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// An index is switched to its write-ahead log once, by the program that
+// opens it first. Programs opening a new one at the same moment meet in
+// the switch, which SQLite answers with "database is locked" at once
+// instead of waiting as it does for other writes: it is tried again, for
+// as long as any other write would wait.
+constexpr int kSwitchAgainMillis = 5;
+
+int switchToWriteAheadLog(sqlite3* db) {
+    for (int waited = 0;; waited += kSwitchAgainMillis) {
+        int code = SQLITE_OK;
+        {
+            const WriteSignalsHeld held;
+            code = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        }
+        if ((code & 0xFF) != SQLITE_BUSY || waited >= kBusyMillis) {
+            return code;
+        }
+        sqlite3_sleep(kSwitchAgainMillis);
+    }
+}
 
 bool damaged(int code) {
     const int primary = code & 0xFF;
@@ -110,6 +141,7 @@ class SqliteIndex::Statement {
 
     // The next row; false at the end.
     bool step() {
+        const WriteSignalsHeld held;
         const int code = sqlite3_step(statement_);
         if (code == SQLITE_ROW) {
             return true;
@@ -168,7 +200,10 @@ SqliteIndex::SqliteIndex(const std::string& file, std::string folder)
     }
     // No database, or a damaged one: the recordings are the truth, so the
     // index starts again from them.
-    sqlite3_close(db_);
+    {
+        const WriteSignalsHeld held;
+        sqlite3_close(db_);
+    }
     db_ = nullptr;
     for (const char* suffix : {"", "-wal", "-shm"}) {
         ::unlink((file_ + suffix).c_str());
@@ -181,7 +216,10 @@ SqliteIndex::SqliteIndex(const std::string& file, std::string folder)
 }
 
 SqliteIndex::~SqliteIndex() {
-    sqlite3_close(db_);
+    {
+        const WriteSignalsHeld held;
+        sqlite3_close(db_);
+    }
     if (damaged_) {
         // Made again from the recordings when it is next opened.
         for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -205,7 +243,9 @@ bool SqliteIndex::openFile() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyMillis);
     try {
-        exec("PRAGMA journal_mode = WAL");
+        if (switchToWriteAheadLog(db_) != SQLITE_OK) {
+            throw problem("cannot write the index");
+        }
         exec("PRAGMA synchronous = NORMAL");
         prepareSchema();
         // A damaged file is mostly found here, by its first page; damage
@@ -243,12 +283,13 @@ void SqliteIndex::prepareSchema() {
         }
         exec("COMMIT");
     } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rollBack(db_);
         throw;
     }
 }
 
 void SqliteIndex::exec(const char* sql) {
+    const WriteSignalsHeld held;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw problem("cannot write the index");
     }
@@ -304,7 +345,7 @@ void SqliteIndex::enterFound(std::span<const KeptGame> games) {
         }
         exec("COMMIT");
     } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rollBack(db_);
         throw;
     }
 }
