@@ -218,7 +218,7 @@ TEST_F(StoreTest, AnIndexPastTheFileSizeLimitIsAProblemNotTheProgramsEnd) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const rlimit limit{.rlim_cur = 8 * 1024, .rlim_max = RLIM_INFINITY};
+        const rlimit limit{.rlim_cur = rlim_t{8} * 1024, .rlim_max = RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
             const auto store = open();
