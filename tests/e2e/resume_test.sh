@@ -14,7 +14,8 @@ put_down_with() {
     keys "$@"
     expect_status 0
     expect_modes_restored
-    screen | tr -d "\n" | grep -qF -- "$REAL_GAME --resume $REC" || fail "no line says how to go on with the game"
+    # Joined as the terminal wrapped it, a space at the wrap kept.
+    tm capture-pane -p -J | grep -qF -- "$REAL_GAME --resume $REC" || fail "no line says how to go on with the game"
 }
 
 # expect_back: resumed, the game shows the screen it was left on.
