@@ -1,8 +1,7 @@
-// The store of games against real SQLite files in a scratch folder: filled
-// from the recordings, rebuilt after the index is deleted or damaged, files
-// it does not know entered, true order within a second, many programs
-// writing at once, a writer killed mid-write, and a hall of heroes that no
-// tampered recording enters.
+// The store of games against real SQLite files in a scratch folder: the
+// cases every engine of the index passes alike, and SQLite's own: rebuilt
+// after the index is deleted or damaged or of another schema, many programs
+// writing at once, a writer killed mid-write, a folder at the file size limit.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -21,75 +20,29 @@
 #include "support/at_once.hpp"
 #include "support/recorded_game.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/store_engine_cases.hpp"
 
 namespace wyrm {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kPutDownKeys = " Vela\rk1 \rnq";
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::row;
+using testing::StoreEngine;
+using testing::StoreEngineTest;
 
 class StoreTest : public ::testing::Test {
   protected:
-    // A recording under the player's folder of the lobby.
-    fs::path put(const std::string& player, const std::string& name, const std::string& text) {
-        const fs::path folder = dir / "players" / player;
-        fs::create_directories(folder);
-        std::ofstream(folder / name, std::ios::binary) << text;
-        return folder / name;
-    }
-    fs::path putStored(const std::string& player, const std::string& name,
-                       const std::string& stored) {
-        return put(player, name, contents(fs::path(WYRMDELVE_RECORDINGS_DIR) / stored));
-    }
-
     std::unique_ptr<GameStore> open() { return GameStore::open(dir.string(), StoreLayout::Lobby); }
 
     testing::ScratchFolder scratch{"store"};
     const fs::path dir = scratch.path();
 };
 
-std::vector<std::string> filesOf(const std::vector<KeptGame>& games) {
-    std::vector<std::string> files;
-    files.reserve(games.size());
-    for (const KeptGame& game : games) {
-        files.push_back(game.file);
-    }
-    return files;
-}
-
 TEST_F(StoreTest, TheIndexIsFilledFromTheRecordingsAndRebuiltAfterDeletionAndDamage) {
-    put("ann", "20261225-171530.rec", recordedGame(7, kPutDownKeys));
-    putStored("ann", "20261226-090000.rec", "mayor_ending.rec");
-    putStored("bob", "20261224-120000.rec", "death.rec");
-    put("bob", "20261224-130000.rec", "wyrmdelve-recording 1\nnonsense\n");
-
+    testing::putLearntGames(dir);
     const auto expectRows = [&](const std::string& when) {
         auto store = open();
-        const std::vector<KeptGame> ann = store->index().gamesOf("ann", {0, 10});
-        ASSERT_EQ(ann.size(), 2U) << when;
-        EXPECT_EQ(ann[0].file, "players/ann/20261226-090000.rec") << when;
-        EXPECT_EQ(ann[0].state, GameState::MayorsEnding) << when;
-        EXPECT_TRUE(ann[0].checked) << when;
-        EXPECT_GE(ann[0].experience, 2000) << when;
-        EXPECT_EQ(ann[1].state, GameState::PutDown) << when;
-        EXPECT_EQ(ann[1].hero, "Vela") << when;
-        EXPECT_EQ(ann[1].heroClass, "Fighter") << when;
-        EXPECT_EQ(ann[1].level, 1) << when;
-        const std::vector<KeptGame> bob = store->index().gamesOf("bob", {0, 10});
-        ASSERT_EQ(bob.size(), 2U) << when;
-        EXPECT_EQ(bob[0].state, GameState::Broken) << when;
-        EXPECT_FALSE(bob[0].verdict.empty()) << when;
-        EXPECT_EQ(bob[1].state, GameState::HeroDied) << when;
-        EXPECT_EQ(filesOf(store->hall({0, 10})),
-                  (std::vector<std::string>{"players/ann/20261226-090000.rec",
-                                            "players/bob/20261224-120000.rec"}))
-            << when;
+        testing::expectLearntGames(*store, dir, when);
     };
     expectRows("made from the recordings");
     expectRows("opened again");
@@ -139,7 +92,8 @@ TEST_F(StoreTest, DamageFoundInUseHasTheIndexMadeAgainAtTheNextOpening) {
 }
 
 TEST_F(StoreTest, AnIndexOfAnotherSchemaIsMadeAgain) {
-    put("ann", "20261225-171530.rec", recordedGame(7, kPutDownKeys));
+    testing::putRecording(dir, "ann", "20261225-171530.rec",
+                          recordedGame(7, testing::kPutDownKeys));
     for (const int version : {0, SqliteIndex::kSchemaVersion + 1}) {
         for (const char* file : {"games.sqlite", "games.sqlite-wal", "games.sqlite-shm"}) {
             fs::remove(dir / file);
@@ -159,47 +113,6 @@ TEST_F(StoreTest, AnIndexOfAnotherSchemaIsMadeAgain) {
         auto store = open();
         EXPECT_EQ(store->index().gamesOf("ann", {0, 10}).size(), 1U) << version;
     }
-}
-
-TEST_F(StoreTest, AFileTheIndexDoesNotKnowIsEnteredAndOneGoneIsForgotten) {
-    put("ann", "20261225-171530.rec", recordedGame(7, kPutDownKeys));
-    auto store = open();
-    ASSERT_EQ(store->index().gamesOf("ann", {0, 10}).size(), 1U);
-    put("ann", "20261226-171530.rec", recordedGame(8, kPutDownKeys));
-    fs::remove(dir / "players" / "ann" / "20261225-171530.rec");
-    // A link is never listed nor followed, even to a game.
-    fs::create_symlink(dir / "players" / "ann" / "20261226-171530.rec",
-                       dir / "players" / "ann" / "20261227-171530.rec");
-    store->catchUp("ann");
-    EXPECT_EQ(filesOf(store->index().gamesOf("ann", {0, 10})),
-              std::vector<std::string>{"players/ann/20261226-171530.rec"});
-}
-
-TEST_F(StoreTest, GamesOfOneSecondComeInTheOrderTheyBegan) {
-    const std::string game = recordedGame(7, kPutDownKeys);
-    for (const char* name : {"20261225-171530-10.rec", "20261225-171530.rec",
-                             "20261225-171530-2.rec", "20261225-171529-3.rec"}) {
-        put("ann", name, game);
-    }
-    auto store = open();
-    EXPECT_EQ(filesOf(store->index().gamesOf("ann", {0, 10})),
-              (std::vector<std::string>{
-                  "players/ann/20261225-171530-10.rec", "players/ann/20261225-171530-2.rec",
-                  "players/ann/20261225-171530.rec", "players/ann/20261225-171529-3.rec"}));
-    EXPECT_EQ(filesOf(store->index().gamesOf("ann", {2, 10})),
-              (std::vector<std::string>{"players/ann/20261225-171530.rec",
-                                        "players/ann/20261225-171529-3.rec"}));
-}
-
-KeptGame row(int n) {
-    KeptGame game;
-    game.file = "players/p/20260101-000000-" + std::to_string(n + 2) + ".rec";
-    game.player = "p";
-    game.started = 1767225600;
-    game.startedAgain = n + 2;
-    game.state = GameState::PutDown;
-    game.hero = "Hero " + std::to_string(n);
-    return game;
 }
 
 TEST_F(StoreTest, ManyProgramsWriteAtOnceAndNoneIsToldTheIndexIsLocked) {
@@ -305,7 +218,7 @@ TEST_F(StoreTest, AnIndexPastTheFileSizeLimitIsAProblemNotTheProgramsEnd) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const rlimit limit{.rlim_cur = 8 * 1024, .rlim_max = RLIM_INFINITY};
+        const rlimit limit{.rlim_cur = rlim_t{8} * 1024, .rlim_max = RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
             const auto store = open();
@@ -321,46 +234,20 @@ TEST_F(StoreTest, AnIndexPastTheFileSizeLimitIsAProblemNotTheProgramsEnd) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(StoreTest, ATamperedRecordingNeverEntersTheHallOfHeroes) {
-    const std::string honest = contents(fs::path(WYRMDELVE_RECORDINGS_DIR) / "mayor_ending.rec");
-    // Another hero's key swapped in: the game no longer plays as recorded.
-    std::string tampered = honest;
-    const std::size_t key = tampered.find("key 180 V ");
-    ASSERT_NE(key, std::string::npos);
-    tampered.replace(key, 10, "key 180 W ");
-    put("ann", "20261225-171530.rec", tampered);
-    const fs::path laterTampered = putStored("bob", "20261225-171531.rec", "mayor_ending.rec");
-    putStored("cid", "20261225-171532.rec", "death.rec");
-    // Over, but cut off before its end line: it plays as far as it goes,
-    // and never enters, since it cannot be played to its end.
-    std::string unended = contents(fs::path(WYRMDELVE_RECORDINGS_DIR) / "death.rec");
-    unended.erase(unended.rfind("end "));
-    put("dan", "20261225-171533.rec", unended);
-
-    auto store = open();
-    EXPECT_EQ(filesOf(store->hall({0, 10})),
-              (std::vector<std::string>{"players/bob/20261225-171531.rec",
-                                        "players/cid/20261225-171532.rec"}));
-    EXPECT_EQ(store->index().find("players/ann/20261225-171530.rec")->state, GameState::Broken);
-
-    // Edited after it entered: it is played again, and leaves.
-    std::ofstream(laterTampered, std::ios::binary | std::ios::trunc) << tampered;
-    EXPECT_EQ(filesOf(store->hall({0, 10})),
-              std::vector<std::string>{"players/cid/20261225-171532.rec"});
-
-    // Deleted, it leaves too.
-    fs::remove(dir / "players" / "cid" / "20261225-171532.rec");
-    EXPECT_TRUE(store->hall({0, 10}).empty());
-
-    // A game whose program wrote its end into the index enters only once
-    // its recording has been played through.
-    KeptGame claimed = *store->index().find("players/ann/20261225-171530.rec");
-    GameOutcome boast;
-    boast.over = GameOver::MayorsEnding;
-    boast.hero.experience = 99999;
-    store->left(claimed, boast, 0);
-    EXPECT_TRUE(store->hall({0, 10}).empty());
-}
+INSTANTIATE_TEST_SUITE_P(Engines, StoreEngineTest,
+                         ::testing::Values(StoreEngine{
+                             .name = "Sqlite",
+                             .ready = [] { return std::optional<std::string>(); },
+                             .index = [](const fs::path& folder,
+                                         const std::string&) -> std::unique_ptr<GameIndex> {
+                                 return std::make_unique<SqliteIndex>(
+                                     (folder / "games.sqlite").string(), folder.string());
+                             },
+                             .open =
+                                 [](const fs::path& folder) {
+                                     return GameStore::open(folder.string(), StoreLayout::Lobby);
+                                 }}),
+                         testing::engineName);
 
 }  // namespace
 }  // namespace wyrm
