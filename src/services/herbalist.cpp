@@ -29,7 +29,7 @@ void refillMagicPoints(Game& game, float price) {
         hero.gold -= price;
         console.printLine(" Your body feels energized! You now have your max Magic Points back.");
     }
-    console.waitForEnter();
+    pauseAfterTrade(game);
 }
 
 void sellFireballPotion(Game& game, float price) {
@@ -42,7 +42,7 @@ void sellFireballPotion(Game& game, float price) {
     console.printInline("You now have ");
     console.printNumber(hero.fireballPotions);
     console.printLine(" fireball potions.");
-    console.waitForEnter();
+    pauseAfterTrade(game);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ LocationId armorShopMenu(Game& game) {
     // The thanks stay in the prompt's brown.
     console.printLine();
     console.printLine(" Thank you! I hope your new armor saves your hide!");
-    console.waitForEnter();
+    pauseAfterTrade(game);
     return LocationId::ArmorShop;
 }
 
@@ -75,7 +75,7 @@ LocationId weaponShopMenu(Game& game) {
         console.printInline(hero.weaponName);
         console.printLine("!");
     }
-    console.waitForEnter();
+    pauseAfterTrade(game);
     return LocationId::WeaponShop;
 }
 

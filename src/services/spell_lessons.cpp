@@ -43,7 +43,7 @@ LocationId studySpells(Game& game, const SpellList& list) {
     console.printLine(
         " Your enter a chamber were you read books upon books till you got the spell down"
         " and cast it with easy.");
-    console.waitForEnter();
+    pauseAfterTrade(game);
     return list.business;
 }
 

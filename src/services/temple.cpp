@@ -1,6 +1,7 @@
 // The Holy Altar: healing, donations, healing potions and the Cleric's spells.
 #include "hero/healing.hpp"
 #include "services/business_menus.hpp"
+#include "services/purchase_prompt.hpp"
 #include "services/service_menu.hpp"
 #include "services/spell_lessons.hpp"
 
@@ -18,7 +19,7 @@ void sellPotion(Game& game, float price) {
     console.printInline(" You now have ");
     console.printNumber(hero.healingPotions);
     console.printLine(" healing potions.");
-    console.waitForEnter();
+    pauseAfterTrade(game);
 }
 
 // The blessing is paid for even when it cannot heal.
@@ -32,7 +33,7 @@ void heal(Game& game, float price) {
     console.printInline(" You are blessed my son, your hit points now show HP:");
     console.printNumber(hero.hitPoints);
     console.printLine("  May god speed in thy quest.");
-    console.waitForEnter();
+    pauseAfterTrade(game);
 }
 
 // Only a whole amount of 0 or more is taken, so the church never pays the
@@ -48,7 +49,7 @@ void takeDonation(Game& game) {
     console.setColor(14);
     console.printLine();
     console.printLine(" Thank you my son. The church needs all the help it can get.");
-    console.waitForEnter();
+    pauseAfterTrade(game);
 }
 
 }  // namespace
