@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hero/status_words.hpp"
 #include "support/combat_fixture.hpp"
 
 namespace wyrm {
@@ -264,6 +265,8 @@ TEST_F(CombatTransitionTest, EachTurnPrintsItsStepsAndEndsInAPause) {
         EXPECT_EQ(messages().back(), " Press [ENTER].") << "nothing below the pause";
         EXPECT_EQ(game.player.hitPoints, t.heroHitPoints);
         EXPECT_EQ(game.monster.hitPoints, t.monsterHitPoints);
+        // Asked at the pause, where the hero stands is what the blow left.
+        EXPECT_EQ(terminal.lastPresented().status, statusWords(game.player));
     }
 }
 
@@ -531,6 +534,7 @@ TEST_F(CombatVictoryTest, TheRewardLinesShowThisFightsAmounts) {
     EXPECT_EQ(fgAt(19, 2), 14);
     EXPECT_EQ(fgAt(20, 2), 14);
     EXPECT_EQ(game.player.gold, 157);
+    EXPECT_EQ(terminal.lastPresented().status, statusWords(game.player)) << "the reward counted";
     EXPECT_EQ(game.player.experience, 494);
     EXPECT_EQ(game.monster.goldReward, 57);
     EXPECT_EQ(game.monster.experienceReward, 14);

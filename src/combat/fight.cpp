@@ -3,6 +3,7 @@
 #include "combat/steps.hpp"
 #include "console/command_key.hpp"
 #include "hero/info_screens.hpp"
+#include "hero/standing_pause.hpp"
 
 namespace wyrm {
 
@@ -74,7 +75,7 @@ CombatStep combatTurn(Game& game) {
 }
 
 CombatStep resumeCombat(Game& game) {
-    game.console.waitForEnter();
+    pauseAfterChange(game);
     return CombatStep::Turn;
 }
 

@@ -3,6 +3,7 @@
 #include "combat/messages.hpp"
 #include "combat/monsters.hpp"
 #include "combat/steps.hpp"
+#include "hero/standing_pause.hpp"
 
 namespace wyrm {
 
@@ -35,7 +36,7 @@ CombatStep combatVictory(Game& game) {
     console.printInline(" Your experience points: ");
     console.printNumber(monster.experienceReward);
     console.lineEnd();
-    console.waitForEnter();
+    pauseAfterChange(game);
     return CombatStep::FightOver;
 }
 

@@ -6,6 +6,7 @@
 #include "console/key_choice.hpp"
 #include "hero/healing.hpp"
 #include "hero/spell_catalogue.hpp"
+#include "hero/standing_pause.hpp"
 #include "hero/status_words.hpp"
 
 namespace wyrm {
@@ -27,7 +28,7 @@ CombatStep turnUndead(Game& game, const Spell& spell) {
     sayAboutMonster(game, spell.castText, spell.castTextAfterName);
     monster.hitPoints = 0;
     game.player.magicPoints -= spell.cost;
-    console.waitForEnter();
+    pauseAfterChange(game);
     return CombatStep::CombatVictory;
 }
 

@@ -1,5 +1,6 @@
 // The Mystic Candle: magic-point refills, fireball potions and the Mage's spells.
 #include "hero/hero_classes.hpp"
+#include "hero/standing_pause.hpp"
 #include "services/business_menus.hpp"
 #include "services/purchase_prompt.hpp"
 #include "services/service_menu.hpp"
@@ -29,7 +30,7 @@ void refillMagicPoints(Game& game, float price) {
         hero.gold -= price;
         console.printLine(" Your body feels energized! You now have your max Magic Points back.");
     }
-    pauseAfterTrade(game);
+    pauseAfterChange(game);
 }
 
 void sellFireballPotion(Game& game, float price) {
@@ -42,7 +43,7 @@ void sellFireballPotion(Game& game, float price) {
     console.printInline("You now have ");
     console.printNumber(hero.fireballPotions);
     console.printLine(" fireball potions.");
-    pauseAfterTrade(game);
+    pauseAfterChange(game);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "services/purchase_prompt.hpp"
 
-#include "hero/status_words.hpp"
-
 namespace wyrm {
 
 void purchasePrompt(Console& console) {
@@ -10,11 +8,6 @@ void purchasePrompt(Console& console) {
     console.printLine(Role::Prompt, " Please enter the number of the item you wish to purschase.");
     console.describeKeys("an item's number to buy it, 0 for none");
     console.printLine(Role::Keys, " Press 0 to for none.");
-}
-
-void pauseAfterTrade(Game& game) {
-    game.console.describeStatus(statusWords(game.player));
-    game.console.waitForEnter();
 }
 
 }  // namespace wyrm

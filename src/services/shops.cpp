@@ -4,6 +4,7 @@
 
 #include "console/key_choice.hpp"
 #include "hero/hero_classes.hpp"
+#include "hero/standing_pause.hpp"
 #include "services/arms_offers.hpp"
 #include "services/business_menus.hpp"
 #include "services/purchase_prompt.hpp"
@@ -49,7 +50,7 @@ LocationId armorShopMenu(Game& game) {
     // The thanks stay in the prompt's brown.
     console.printLine();
     console.printLine(" Thank you! I hope your new armor saves your hide!");
-    pauseAfterTrade(game);
+    pauseAfterChange(game);
     return LocationId::ArmorShop;
 }
 
@@ -75,7 +76,7 @@ LocationId weaponShopMenu(Game& game) {
         console.printInline(hero.weaponName);
         console.printLine("!");
     }
-    pauseAfterTrade(game);
+    pauseAfterChange(game);
     return LocationId::WeaponShop;
 }
 

@@ -1,4 +1,5 @@
 #include "services/spell_lessons.hpp"
+#include "hero/standing_pause.hpp"
 
 #include "console/key_choice.hpp"
 #include "hero/spell_catalogue.hpp"
@@ -43,7 +44,7 @@ LocationId studySpells(Game& game, const SpellList& list) {
     console.printLine(
         " Your enter a chamber were you read books upon books till you got the spell down"
         " and cast it with easy.");
-    pauseAfterTrade(game);
+    pauseAfterChange(game);
     return list.business;
 }
 

@@ -1,5 +1,6 @@
 // The Holy Altar: healing, donations, healing potions and the Cleric's spells.
 #include "hero/healing.hpp"
+#include "hero/standing_pause.hpp"
 #include "services/business_menus.hpp"
 #include "services/purchase_prompt.hpp"
 #include "services/service_menu.hpp"
@@ -19,7 +20,7 @@ void sellPotion(Game& game, float price) {
     console.printInline(" You now have ");
     console.printNumber(hero.healingPotions);
     console.printLine(" healing potions.");
-    pauseAfterTrade(game);
+    pauseAfterChange(game);
 }
 
 // The blessing is paid for even when it cannot heal.
@@ -33,7 +34,7 @@ void heal(Game& game, float price) {
     console.printInline(" You are blessed my son, your hit points now show HP:");
     console.printNumber(hero.hitPoints);
     console.printLine("  May god speed in thy quest.");
-    pauseAfterTrade(game);
+    pauseAfterChange(game);
 }
 
 // Only a whole amount of 0 or more is taken, so the church never pays the
@@ -49,7 +50,7 @@ void takeDonation(Game& game) {
     console.setColor(14);
     console.printLine();
     console.printLine(" Thank you my son. The church needs all the help it can get.");
-    pauseAfterTrade(game);
+    pauseAfterChange(game);
 }
 
 }  // namespace
