@@ -188,6 +188,38 @@ TEST(ReplayFollow, CatchesUpAtOnceThenShowsEachKeyWhenItIsWritten) {
               std::string::npos);
 }
 
+TEST(ReplayFollow, TheScreensCaughtUpWithAreNotAllSentToTheWatcher) {
+    // A long game there already when the watcher comes (its title, the
+    // hero made, many moves): on the fake clock no time passes as it is
+    // caught up, so the watcher is sent the first screen and the one it is
+    // caught up at (then marked live), not the hundreds between.
+    std::string moves;
+    for (int i = 0; i < 40; ++i) {
+        moves += "ns";
+    }
+    // The player still at it: no end yet.
+    std::string text;
+    std::size_t lines = 0;
+    for (const std::string& line : linesOf(recorded(kMakeHero + moves))) {
+        if (!line.starts_with("end") && !line.starts_with("cut")) {
+            text += line;
+            ++lines;
+        }
+    }
+    const Followed followed = follow(text, lines, {}, std::nullopt);
+    std::vector<const TimedTerminal::Shown*> atOnce;
+    for (const auto& s : followed.shown) {
+        if (s.at == milliseconds(0)) {
+            atOnce.push_back(&s);
+        }
+    }
+    ASSERT_FALSE(atOnce.empty());
+    EXPECT_LE(atOnce.size(), 3U);
+    EXPECT_NE(testing::rowText(atOnce.back()->frame, kRows).find("replay live"), std::string::npos);
+    EXPECT_NE(testing::rowText(atOnce.back()->frame, 1).find("Town Square"), std::string::npos)
+        << "caught up where the game stands, after its last move";
+}
+
 TEST(ReplayFollow, TheWatchersKeysAreAnsweredWhileThePlayerThinks) {
     const std::string text = recorded(kGame);
     struct Case {
@@ -399,15 +431,30 @@ TEST_F(FollowedFileTest, AWatcherFollowsTheGameIntoTheFileItsResumeWrites) {
         const int resumer = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(resumer, 0);
         ASSERT_EQ(::flock(resumer, LOCK_EX), 0);
+        // The resumed game is at the North Square when the watcher has
+        // caught up with it; its last key, the quit, comes later.
+        const std::vector<std::string> resumedLines = linesOf(recorded(" Vela\rk1 \rnq"));
+        const auto lastKey =
+            std::find_if(resumedLines.rbegin(), resumedLines.rend(),
+                         [](const std::string& line) { return line.starts_with("key "); });
+        ASSERT_NE(lastKey, resumedLines.rend());
+        std::string atTheNorthSquare;
+        std::string quit;
+        for (auto line = resumedLines.begin(); line != resumedLines.end(); ++line) {
+            (line < lastKey.base() - 1 ? atTheNorthSquare : quit) += *line;
+        }
         const std::string next = (folder_.path() / ".wyrmdelve-next").string();
-        std::ofstream(next) << recorded(" Vela\rk1 \rnq");
-        const int resumed = ::open(next.c_str(), O_RDONLY | O_CLOEXEC);
+        std::ofstream(next) << atTheNorthSquare;
+        const int resumed = ::open(next.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         ASSERT_GE(resumed, 0);
         ASSERT_EQ(::flock(resumed, LOCK_EX), 0);
 
         std::thread resume([&] {
             std::this_thread::sleep_for(milliseconds(150));
             ASSERT_EQ(::rename(next.c_str(), path_.c_str()), 0);
+            std::this_thread::sleep_for(milliseconds(150));
+            ASSERT_EQ(::write(resumed, quit.data(), quit.size()),
+                      static_cast<ssize_t>(quit.size()));
             std::this_thread::sleep_for(milliseconds(150));
             ::close(resumed);
             std::this_thread::sleep_for(milliseconds(300));

@@ -109,9 +109,24 @@ void ReplayTerminal::present(const Frame& frame) {
         return;
     }
     shown_ = frame;
-    if (plan_.watcher != nullptr) {
+    if (plan_.watcher != nullptr && !passesUnseen()) {
         showWatcher();
     }
+}
+
+bool ReplayTerminal::passesUnseen() {
+    // Sent each, a long game's thousands of screens would all go down the
+    // watcher's line before the game they watch. The one it is caught up at
+    // is shown when it is, and so is any that ends the watching.
+    if (!plan_.follow || caughtUp_ || speed_ != kInstant || mark_ != Mark::None || !upcoming_) {
+        return false;
+    }
+    const TimePoint now = clock_.now();
+    if (shownWhileCatchingUp_ && now - *shownWhileCatchingUp_ < kCatchingUpFrame) {
+        return true;
+    }
+    shownWhileCatchingUp_ = now;
+    return false;
 }
 
 std::string ReplayTerminal::readKey() {

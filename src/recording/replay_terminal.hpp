@@ -65,6 +65,9 @@ class ReplayTerminal : public Terminal {
     // looked at every kQuietFollowStep all the same.
     static constexpr std::chrono::milliseconds kFollowStep{50};
     static constexpr std::chrono::milliseconds kQuietFollowStep{1000};
+    // Caught up at full speed, a followed game's screens fly past faster
+    // than anyone sees them: the watcher is shown one in this time.
+    static constexpr std::chrono::milliseconds kCatchingUpFrame{100};
 
     ReplayTerminal(RecordingReader& events, ReplayPlan plan);
 
@@ -124,6 +127,9 @@ class ReplayTerminal : public Terminal {
     void steer(const std::string& key, TimePoint& from);
     // Shows the watcher the game's screen with the replay's state below it.
     void showWatcher();
+    // A screen of a followed game being caught up that the watcher need not
+    // be sent (another comes at once).
+    [[nodiscard]] bool passesUnseen();
 
     RecordingReader& events_;
     ReplayPlan plan_;
@@ -141,6 +147,7 @@ class ReplayTerminal : public Terminal {
     unsigned unwaitedSteps_ = 0;  // steps that had no time to wait
     bool paused_ = false;
     bool caughtUp_ = false;  // a followed recording has been played up to its last line
+    std::optional<TimePoint> shownWhileCatchingUp_;  // the last screen shown then
     TimePoint pausedAt_;
     Mark mark_ = Mark::None;
 };
