@@ -3,8 +3,13 @@
 // while the server is away each call fails with one line, and the index
 // works again once it is back. A lease of this host outlives the restart.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -182,6 +187,57 @@ TEST_F(IndexServerRestartTest, TheIndexGoesOnAcrossARestartAndFailsInOneLineWhil
     cluster().start();
     host->put(rowOf(kGame, GameState::PutDown));
     EXPECT_EQ(host->gamesOf("ann", kFirstPage).size(), 1U);
+}
+
+// A server that takes connections on a socket and never says a word, as
+// one whose machine hangs: libpq waits for its greeting until the
+// connection's connect_timeout.
+class SilentServer {
+  public:
+    explicit SilentServer(const std::filesystem::path& socketFile)
+        : listener_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = socketFile.string();
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 8) != 0) {
+            ADD_FAILURE() << "cannot listen on " << path << ": " << std::strerror(errno);
+        }
+    }
+    ~SilentServer() { ::close(listener_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    // How many connections were made to it so far.
+    int callers() {
+        for (int caller = ::accept(listener_, nullptr, nullptr); caller >= 0;
+             caller = ::accept(listener_, nullptr, nullptr)) {
+            ::close(caller);
+            ++callers_;
+        }
+        return callers_;
+    }
+
+  private:
+    int listener_;
+    int callers_ = 0;
+};
+
+TEST_F(IndexServerRestartTest, AServerThatNeverAnswersIsNotWaitedForAtEveryCall) {
+    // libpq's shortest wait, to keep the test short.
+    auto host = hostOn(cluster().connectionString() + " connect_timeout=2", "host-a", 60s);
+    host->put(rowOf(kGame, GameState::Playing));
+    cluster().stop();
+    SilentServer silent(cluster().socket());
+    const std::string waited = lineOf([&] { host->put(rowOf(kGame, GameState::PutDown)); });
+    EXPECT_TRUE(waited.starts_with("cannot write the store: ")) << waited;
+    EXPECT_EQ(waited.find('\n'), std::string::npos) << waited;
+    // The calls that follow fail at once, without asking the server again.
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_FALSE(lineOf([&] { (void)host->everyGameOf("ann", kFirstPage); }).empty());
+    }
+    EXPECT_EQ(silent.callers(), 1);
 }
 
 }  // namespace

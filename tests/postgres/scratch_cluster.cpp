@@ -275,4 +275,8 @@ std::string ScratchCluster::connectionString() const {
            " user=" + std::string(kSuperuser) + " dbname=postgres";
 }
 
+std::filesystem::path ScratchCluster::socket() const {
+    return folder_ / (".s.PGSQL." + std::string(kPort));
+}
+
 }  // namespace wyrm::testing

@@ -37,6 +37,9 @@ class ScratchCluster {
     // A libpq connection string for the cluster's superuser.
     [[nodiscard]] std::string connectionString() const;
 
+    // The file of the server's socket, there while it runs.
+    [[nodiscard]] std::filesystem::path socket() const;
+
     // Stops the server, as its admin would (a fast shutdown, which ends
     // every session), and starts it again on the same socket and data, as
     // a restart of the store's server does to the hosts.
