@@ -16,7 +16,9 @@
 #include "recording/recording_format.hpp"
 #include "session/listings.hpp"
 #include "session/lobby_log.hpp"
+#include "session/lobby_settings.hpp"
 #include "session/player_sessions.hpp"
+#include "session/player_share.hpp"
 #include "session/session.hpp"
 #include "session/session_modes.hpp"
 #include "support/recorded_game.hpp"
@@ -459,6 +461,52 @@ TEST_F(LobbyTest, TheHallOfHeroesIsPrintedForTheLobbysKeeper) {
     EXPECT_NE(hall.text.find("wyrmdelve --replay " + (dir / "players" / "ann").string()),
               std::string::npos)
         << hall.text;
+}
+
+TEST_F(LobbyTest, SettingsTheLobbyPassesOverAreToldToItsKeeper) {
+    // As a keeper may write them: a comment after a number, a misspelt
+    // name, a line that is no setting; around lines that are sound.
+    std::ofstream(dir / "lobby.conf") << "# the keeper's settings\n"
+                                         "\n"
+                                         "disk-per-player = 500   # megabytes\n"
+                                         "games-per-player = 3\n"
+                                         "store-postgres = host=db dbname=wyrmdelve\n"
+                                         "  lease-seconds = 60\n"
+                                         "lease-seconds = ten minutes\n"
+                                         "sessions 3\n";
+    const std::string file = dir.string() + "/lobby.conf";
+    const std::vector<std::string> passedOver{
+        file +
+            " line 3: disk-per-player is a whole number, not \"500   # megabytes\": its "
+            "default holds",
+        file + " line 5: no setting is called \"store-postgres\"",
+        file + " line 7: lease-seconds is a whole number, not \"ten minutes\": its default holds",
+        file + " line 8: it is no setting (NAME = VALUE)",
+    };
+    EXPECT_EQ(settingsPassedOver(dir.string()), passedOver);
+    EXPECT_TRUE(settingsPassedOver((dir / "no-such-lobby").string()).empty());
+    EXPECT_EQ(shareIn(dir.string()).bytes, PlayerShare{}.bytes) << "the default holds";
+    EXPECT_EQ(shareIn(dir.string()).games, 3U);
+
+    // In the server's log at each login, after the login itself.
+    KeptLog log;
+    WatchedTerminal terminal;
+    EXPECT_EQ(loggedLogin(terminal, "l", log).status, 0);
+    std::vector<std::string> expected{"ann logged in"};
+    for (const std::string& line : passedOver) {
+        expected.push_back("ann's lobby passed over " + line);
+    }
+    expected.emplace_back("ann left");
+    EXPECT_EQ(log.lines, expected);
+
+    // And on standard error before the keeper's lists of the lobby.
+    PlayOptions options;
+    options.hall = true;
+    options.hallOf = dir.string();
+    EXPECT_EQ(settingsNotes(options), "wyrmdelve: passed over " + passedOver[0] +
+                                          "\nwyrmdelve: passed over " + passedOver[1] +
+                                          "\nwyrmdelve: passed over " + passedOver[2] +
+                                          "\nwyrmdelve: passed over " + passedOver[3] + "\n");
 }
 
 TEST_F(LobbyTest, TheLogSaysWhoLoggedInWhatTheyPlayedAndHowItEnded) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "session/lobby_settings.hpp"
 #include "session/lobby_store.hpp"
 #include "session/session_support.hpp"
 #include "session/state_folder.hpp"
@@ -150,6 +151,16 @@ Listing listingFor(const PlayOptions& options) {
     } catch (const StoreProblem& problem) {
         return failed(problem.what());
     }
+}
+
+std::string settingsNotes(const PlayOptions& options) {
+    std::string notes;
+    if (options.hallOf) {
+        for (const std::string& setting : settingsPassedOver(*options.hallOf)) {
+            notes += "wyrmdelve: passed over " + shownSafely(setting) + "\n";
+        }
+    }
+    return notes;
 }
 
 }  // namespace wyrm
