@@ -4,6 +4,8 @@
 // lobby folder that cannot be one.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include <filesystem>
@@ -28,6 +30,9 @@
 
 namespace wyrm {
 namespace {
+
+// A user the tests are not: the lobby's, as its keeper (root) lists it.
+constexpr uid_t kNobody = 65534;
 
 bool shows(const Frame& frame, const std::string& text) {
     for (int r = 1; r <= kRows; ++r) {
@@ -461,6 +466,41 @@ TEST_F(LobbyTest, TheHallOfHeroesIsPrintedForTheLobbysKeeper) {
     EXPECT_NE(hall.text.find("wyrmdelve --replay " + (dir / "players" / "ann").string()),
               std::string::npos)
         << hall.text;
+}
+
+TEST_F(LobbyTest, AKeeperWhoIsNotTheLobbysUserListsItWithoutWritingIntoIt) {
+    put("ann", "20261130-100000.rec", stored("mayor_ending.rec"));
+    // The lobby is another user's (root lists it), or cannot be written.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    } else {
+        std::filesystem::permissions(
+            dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    PlayOptions options;
+    options.hall = true;
+    options.hallOf = dir.string();
+    const Listing hall = listingFor(options);
+    EXPECT_EQ(hall.status, 0) << hall.text;
+    EXPECT_NE(hall.text.find(": mayor's ending (ann, 2026-11-30 10:00)"), std::string::npos)
+        << hall.text;
+    // No index of the keeper's, nor its log, that the lobby's user could
+    // not write: the list came from the recordings.
+    for (const char* file : {"games.sqlite", "games.sqlite-wal", "games.sqlite-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / file)) << file;
+    }
+    if (asRoot) {
+        options.hall = false;
+        options.reindex = true;
+        const Listing reindex = listingFor(options);
+        EXPECT_EQ(reindex.status, 1);
+        EXPECT_NE(reindex.text.find("the index of " + dir.string() + " is its owner's"),
+                  std::string::npos)
+            << reindex.text;
+        EXPECT_FALSE(std::filesystem::exists(dir / "games.sqlite"));
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
 }
 
 TEST_F(LobbyTest, SettingsTheLobbyPassesOverAreToldToItsKeeper) {
