@@ -179,7 +179,7 @@ std::variant<ClusterTools, std::string> findClusterTools() {
     return tools;
 }
 
-ScratchCluster::ScratchCluster(const ClusterTools& tools) {
+ScratchCluster::ScratchCluster(const ClusterTools& tools) : tools_(tools) {
     // In /tmp, whatever TMPDIR says: a socket's path must stay short.
     std::string pattern = "/tmp/wyrmdelve-postgres-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -187,7 +187,7 @@ ScratchCluster::ScratchCluster(const ClusterTools& tools) {
     }
     folder_ = pattern;
     try {
-        startIn(tools);
+        startIn();
     } catch (...) {
         if (server_ > 0) {
             ::kill(server_, SIGQUIT);
@@ -199,7 +199,8 @@ ScratchCluster::ScratchCluster(const ClusterTools& tools) {
     }
 }
 
-void ScratchCluster::startIn(const ClusterTools& tools) {
+void ScratchCluster::startIn() {
+    const ClusterTools& tools = tools_;
     if (tools.runAs && ::chown(folder_.c_str(), tools.runAs->first, tools.runAs->second) != 0) {
         throw std::runtime_error("cannot give " + folder_.string() + " to the server's user");
     }
@@ -215,7 +216,16 @@ void ScratchCluster::startIn(const ClusterTools& tools) {
         throw std::runtime_error("initdb failed:\n" + tailOf(log));
     }
     std::ofstream(data / "pg_hba.conf", std::ios::trunc) << kClientRules;
+    start();
+}
 
+void ScratchCluster::start() {
+    if (server_ > 0) {
+        return;
+    }
+    const fs::path data = folder_ / "data";
+    const fs::path log = folder_ / "server.log";
+    const ClusterTools& tools = tools_;
     // A server for tests: nothing written to disk is waited for, and a few
     // dozen connections at once are enough for the races of the leases.
     server_ = launch(tools,
@@ -246,11 +256,16 @@ void ScratchCluster::startIn(const ClusterTools& tools) {
     }
 }
 
-ScratchCluster::~ScratchCluster() {
+void ScratchCluster::stop() {
     if (server_ > 0) {
         ::kill(server_, SIGINT);  // a fast shutdown: the sessions are ended
         waitFor(server_);
+        server_ = -1;
     }
+}
+
+ScratchCluster::~ScratchCluster() {
+    stop();
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
 }
@@ -258,6 +273,10 @@ ScratchCluster::~ScratchCluster() {
 std::string ScratchCluster::connectionString() const {
     return "host=" + folder_.string() + " port=" + std::string(kPort) +
            " user=" + std::string(kSuperuser) + " dbname=postgres";
+}
+
+std::filesystem::path ScratchCluster::socket() const {
+    return folder_ / (".s.PGSQL." + std::string(kPort));
 }
 
 }  // namespace wyrm::testing

@@ -37,10 +37,21 @@ class ScratchCluster {
     // A libpq connection string for the cluster's superuser.
     [[nodiscard]] std::string connectionString() const;
 
+    // The file of the server's socket, there while it runs.
+    [[nodiscard]] std::filesystem::path socket() const;
+
+    // Stops the server, as its admin would (a fast shutdown, which ends
+    // every session), and starts it again on the same socket and data, as
+    // a restart of the store's server does to the hosts.
+    void stop();
+    // Throws std::runtime_error, with the server's log, when it does not start.
+    void start();
+
   private:
     // Makes the cluster in the scratch folder and starts its server.
-    void startIn(const ClusterTools& tools);
+    void startIn();
 
+    ClusterTools tools_;
     std::filesystem::path folder_;
     pid_t server_ = -1;
 };

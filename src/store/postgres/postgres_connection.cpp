@@ -39,10 +39,13 @@ PostgresConnection::PostgresConnection(std::string_view connectionString) {
     // The defaults come before the string, so that the admin's own settings
     // win; the encoding comes after it, since every text of the game is
     // UTF-8. A server that never answers is given up after ten seconds
-    // rather than holding a player's login for ever.
-    const char* const keywords[] = {"fallback_application_name", "connect_timeout", "dbname",
-                                    "client_encoding", nullptr};
-    const char* const values[] = {"wyrmdelve", "10", text.c_str(), "UTF8", nullptr};
+    // rather than holding a player's login for ever, and so is a statement
+    // whose server went away without a word (its machine down, the network
+    // cut), which TCP alone would wait for a quarter of an hour.
+    const char* const keywords[] = {"fallback_application_name", "connect_timeout",
+                                    "tcp_user_timeout",          "dbname",
+                                    "client_encoding",           nullptr};
+    const char* const values[] = {"wyrmdelve", "10", "10000", text.c_str(), "UTF8", nullptr};
     connection_.reset(PQconnectdbParams(keywords, values, 1));
     if (connection_ == nullptr) {
         throw PostgresError("the store's PostgreSQL server cannot be reached: out of memory", "");

@@ -127,9 +127,44 @@ PostgresIndex::PostgresIndex(std::string_view connectionString, LeaseHolder hold
 template <typename Action>
 auto PostgresIndex::asked(const char* doing, Action action) -> decltype(action()) {
     try {
+        try {
+            return action();
+        } catch (const PostgresError&) {
+            // A refusal (a key taken, a lost race, a bad value) is the
+            // caller's to judge, and is never asked again; nor is a server
+            // that left the last reconnection waiting (see reconnect).
+            if (!connection_.lost() || !reconnectDue()) {
+                throw;
+            }
+        }
+        // The server restarted or the way to it failed. Every call of this
+        // index may be made twice: a read, or a write that leaves the same
+        // rows when it runs again (a game's row written whole, a delete, a
+        // lease asked for or renewed again by its holder), so one whose
+        // answer was lost after it committed does no harm when asked again.
+        reconnect();
         return action();
     } catch (const PostgresError& problem) {
         throw StoreProblem(std::string(doing) + " the store: " + problem.what());
+    }
+}
+
+bool PostgresIndex::reconnectDue() const {
+    return std::chrono::steady_clock::now() >= nextReconnect_;
+}
+
+void PostgresIndex::reconnect() {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        connection_.reconnect();
+    } catch (const PostgresError&) {
+        // A server that refuses at once is asked again at the next call; one
+        // that never answers held this call for its connect_timeout, and is
+        // left alone for ten times as long, so that the player's keys are not
+        // all held by it while it is away.
+        const auto now = std::chrono::steady_clock::now();
+        nextReconnect_ = now + kReconnectPauses * (now - start);
+        throw;
     }
 }
 

@@ -54,9 +54,17 @@ class PostgresIndex : public GameIndex {
     [[nodiscard]] std::optional<std::string> hostPlaying(const std::string& file) override;
 
   private:
-    // Runs the statement, a PostgresError made a StoreProblem.
+    // Runs the statement, a PostgresError made a StoreProblem. Where the
+    // connection was lost, connects again and runs it once more; a server
+    // that cannot be reached fails it with its one line.
     template <typename Action>
     auto asked(const char* doing, Action action) -> decltype(action());
+    [[nodiscard]] bool reconnectDue() const;
+    void reconnect();
+
+    // How many times as long as a failed reconnection took the index waits
+    // before it tries again.
+    static constexpr int kReconnectPauses = 10;
 
     PostgresConnection connection_;
     GameLeases leases_;
@@ -67,6 +75,8 @@ class PostgresIndex : public GameIndex {
     // steady clock: a renewal is asked of the server only once a third of
     // the time to live has passed.
     std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> renewedAt_;
+    // No reconnection is tried before this time (see reconnect).
+    std::chrono::steady_clock::time_point nextReconnect_;
 };
 
 }  // namespace wyrm
