@@ -226,7 +226,7 @@ watcher_wait_for() {
         sleep 0.02
     done
     echo "--- watcher's screen:" >&2
-    watcher_screen >&2
+    watcher_screen >&2 || true
     fail "the watcher waited ${2:-5}s for: $1"
 }
 
@@ -397,7 +397,7 @@ expect_left_screen() {
         screen | cmp -s - "$WORK/left" && return 0
         sleep 0.05
     done
-    diff "$WORK/left" <(screen) >&2
+    diff "$WORK/left" <(screen) >&2 || true
     fail "$1"
 }
 

@@ -19,7 +19,8 @@ SCRATCH_PID=
 stop_all() {
     stop_sshd
     # The scratch server stops, and its folder goes, when its input ends.
-    if [ -n "$SCRATCH_PID" ]; then
+    # Once it has ended (an interrupt reaches it too) bash unsets its pid.
+    if [ -n "${SCRATCH_PID:-}" ]; then
         exec {SCRATCH[1]}>&- 2>/dev/null || true
         wait "$SCRATCH_PID" 2>/dev/null || true
     fi
