@@ -153,6 +153,17 @@ expect_farewell_left() {
 
 keys() { tm send-keys "$@"; }
 
+# expect_left_screen WHAT: until the pane shows the screen kept in
+# $WORK/left, or fails with the difference and WHAT.
+expect_left_screen() {
+    for _ in $(seq 100); do
+        screen | cmp -s - "$WORK/left" && return 0
+        sleep 0.05
+    done
+    diff "$WORK/left" <(screen) >&2 || true
+    fail "$1"
+}
+
 # wait_for_exit [seconds]: until the game has ended; prints its status.
 wait_for_exit() {
     local limit=${1:-5}
@@ -388,17 +399,6 @@ play_to_north_square() {
     key_and_wait n
     wait_for "North Square"
     screen >"$WORK/left"
-}
-
-# expect_left_screen WHAT: until the pane shows the screen kept in
-# $WORK/left, or fails with the difference and WHAT.
-expect_left_screen() {
-    for _ in $(seq 100); do
-        screen | cmp -s - "$WORK/left" && return 0
-        sleep 0.05
-    done
-    diff "$WORK/left" <(screen) >&2 || true
-    fail "$1"
 }
 
 # watch_with NAME: a new watcher's terminal runs $WORK/login-NAME.
