@@ -8,20 +8,7 @@ source "$(dirname "$0")/lib.sh"
 REAL=$GAME
 REC="$WORK/live.rec"
 
-# The watcher's terminal: a tmux server of its own beside the player's.
-WATCH_SOCKET="wyrmdelve-e2e-watch-$$-$RANDOM"
-wt() { tmux -L "$WATCH_SOCKET" -f "$WORK/tmux.conf" "$@"; }
-watcher_screen() { wt capture-pane -p; }
-watcher_shows() { watcher_screen | grep -qF -- "$1"; }
-watcher_wait_for() {
-    for _ in $(seq $((${2:-5} * 50))); do
-        watcher_shows "$1" && return 0
-        sleep 0.02
-    done
-    echo "--- watcher's screen:" >&2
-    watcher_screen >&2
-    fail "the watcher waited ${2:-5}s for: $1"
-}
+# The watcher's terminal (wt): a tmux server of its own beside the player's.
 start_watcher() {
     wt kill-server 2>/dev/null || true
     printf '#!/bin/sh\ncd "%s"\n"%s" --replay "%s" --follow 2>watch-stderr\necho $? >watch-status\n' \
@@ -30,7 +17,6 @@ start_watcher() {
     wt new-session -d -x 80 -y 25 "env TERM=xterm-256color sh $WORK/watch.sh; sleep 600"
 }
 watcher_pid() { pgrep -P "$(pgrep -f "^sh $WORK/watch.sh" | head -1)" | head -1; }
-trap 'wt kill-server 2>/dev/null || true; cleanup' EXIT
 
 with_options --seed 4242 --record "$REC"
 start_game TERM=xterm-256color

@@ -29,12 +29,7 @@ wait_for "wyrmdelve --keep"
 
 # --keep again: back at the North Square, on the very screen left.
 start_game $AT_HOME TERM=xterm-256color
-back=no
-for _ in $(seq 100); do
-    screen | cmp -s - "$WORK/left" && { back=yes; break; }
-    sleep 0.05
-done
-[ "$back" = yes ] || fail "the kept game did not go on where it was left"
+expect_left_screen "the kept game did not go on where it was left"
 key_and_wait s
 wait_for "Town Square"
 keys q

@@ -22,12 +22,7 @@ put_down_with() {
 expect_back() {
     with_options --resume "$REC"
     start_game TERM=xterm-256color
-    for _ in $(seq 100); do
-        screen | cmp -s - "$WORK/left" && return 0
-        sleep 0.05
-    done
-    diff "$WORK/left" <(screen) >&2 || true
-    fail "resumed, the game is not where it was left"
+    expect_left_screen "resumed, the game is not where it was left"
 }
 
 # answer_until TEXT: answers the pauses (and redraws a dungeon room, where
