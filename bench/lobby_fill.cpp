@@ -6,6 +6,8 @@
 // enters them, so the players' logins find nothing new.
 //
 // Usage: wyrmdelve_lobby_fill PATH/TO/tests/recordings DIR GAMES [PLAYER...]
+// Prints how many games the store keeps: GAMES, or more where the players'
+// own games and the hall's are more.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
