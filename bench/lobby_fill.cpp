@@ -8,7 +8,6 @@
 // Usage: wyrmdelve_lobby_fill PATH/TO/tests/recordings DIR GAMES [PLAYER...]
 // Prints how many games the store keeps: GAMES, or more where the players'
 // own games and the hall's are more.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +44,10 @@ int main(int argc, char** argv) {
         for (const std::string& player : players) {
             store->catchUp(player);
         }
+        const std::size_t kept = rows.size() + 10 * players.size();
+        std::printf("%zu\n", kept);
         std::fprintf(
-            stderr, "wyrmdelve_lobby_fill: %zu games kept in %.1f s\n", std::max(games, own),
+            stderr, "wyrmdelve_lobby_fill: %zu games kept in %.1f s\n", kept,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     } catch (const std::exception& problem) {
         std::fprintf(stderr, "wyrmdelve_lobby_fill: %s\n", problem.what());
