@@ -118,6 +118,40 @@ void answerScreens(std::vector<Player>& players) {
     }
 }
 
+Gathering gather(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 int count, const std::function<bool(int)>& staysInLobby) {
+    Gathering gathering;
+    std::vector<Player>& players = gathering.players;
+    players.reserve(static_cast<std::size_t>(count));
+    gathering.start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        std::vector<std::string> withNumber = environment;
+        withNumber.push_back("WYRMDELVE_BENCH_PLAYER=" + std::to_string(i));
+        players.emplace_back(PtySession::exec(argv, withNumber), staysInLobby(i));
+        if (i % 16 == 15) {
+            pump(players, 0ms);
+            answerScreens(players);
+        }
+    }
+    const auto giveUp = gathering.start + 60s + count * 100ms;
+    const auto everyoneThere = [&players] {
+        return std::all_of(players.begin(), players.end(),
+                           [](const Player& p) { return p.arrived || p.session.closed(); });
+    };
+    while (!everyoneThere() && Clock::now() < giveUp) {
+        pump(players, 10ms);
+        answerScreens(players);
+    }
+    gathering.lastArrived = gathering.start;
+    for (const Player& p : players) {
+        if (p.arrived) {
+            ++gathering.arrived;
+            gathering.lastArrived = std::max(gathering.lastArrived, *p.arrived);
+        }
+    }
+    return gathering;
+}
+
 void endAll(std::vector<Player>& players) {
     for (Player& p : players) {
         kill(p.session.pid(), SIGTERM);

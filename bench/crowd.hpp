@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,23 @@ void pump(std::vector<Player>& players, std::chrono::milliseconds wait);
 // the route knows gets its answer; every one quiet at the Town Square (or
 // at the lobby's menu, for one that stays there) has arrived.
 void answerScreens(std::vector<Player>& players);
+
+// The players started at once and brought to where they wait.
+struct Gathering {
+    std::vector<Player> players;
+    PtySession::Clock::time_point start;        // before the first was started
+    PtySession::Clock::time_point lastArrived;  // `start` when none arrived
+    int arrived = 0;
+};
+
+// Starts `count` players at once, each running `argv` with `environment`
+// and WYRMDELVE_BENCH_PLAYER set to its number, and answers their screens
+// (answerScreens) until every one has arrived or ended, or a minute and a
+// tenth of a second a player have passed. The numbers `staysInLobby` holds
+// for wait at the lobby's menu.
+[[nodiscard]] Gathering gather(const std::vector<std::string>& argv,
+                               const std::vector<std::string>& environment, int count,
+                               const std::function<bool(int)>& staysInLobby);
 
 // Ends every player's program and reaps it.
 void endAll(std::vector<Player>& players);

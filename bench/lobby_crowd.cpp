@@ -161,35 +161,16 @@ Result run(const std::string& login, int count) {
         result.problem = "n/a (not enough pseudo-terminals free)";
         return result;
     }
-    std::vector<Player> players;
-    players.reserve(static_cast<std::size_t>(count));
-    const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        players.emplace_back(
-            PtySession::exec({login}, {"WYRMDELVE_BENCH_PLAYER=" + std::to_string(i)}), i % 2 == 1);
-        if (i % 16 == 15) {
-            bench::pump(players, 0ms);
-            bench::answerScreens(players);
-        }
-    }
-    const auto giveUp = start + 60s + count * 100ms;
-    const auto everyoneThere = [&players] {
-        return std::all_of(players.begin(), players.end(),
-                           [](const Player& p) { return p.arrived || p.session.closed(); });
-    };
-    while (!everyoneThere() && Clock::now() < giveUp) {
-        bench::pump(players, 10ms);
-        bench::answerScreens(players);
-    }
-    Clock::time_point last = start;
+    bench::Gathering gathering =
+        bench::gather({login}, {}, count, [](int number) { return number % 2 == 1; });
+    std::vector<Player>& players = gathering.players;
+    result.arrived = gathering.arrived;
     for (const Player& p : players) {
         if (p.arrived) {
-            ++result.arrived;
             ++(p.staysInLobby ? result.lobbyPlayers : result.townPlayers);
-            last = std::max(last, *p.arrived);
         }
     }
-    result.arrivedSeconds = bench::seconds(last - start);
+    result.arrivedSeconds = bench::seconds(gathering.lastArrived - gathering.start);
     const std::vector<pid_t> servers = bench::serverPids();
     if (servers.empty() || result.lobbyPlayers == 0 || result.townPlayers == 0) {
         result.problem = servers.empty() ? "n/a (no server named)" : "n/a (a half never arrived)";

@@ -76,35 +76,12 @@ Result run(const std::string& game, const std::string& home, int count) {
         return result;
     }
 
-    std::vector<Player> players;
-    players.reserve(static_cast<std::size_t>(count));
     const long long kernelBefore = bench::kernelMemoryKiB();
-    const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        players.emplace_back(PtySession::exec(
-            {game}, {"HOME=" + home, "WYRMDELVE_BENCH_PLAYER=" + std::to_string(i)}));
-        if (i % 16 == 15) {
-            bench::pump(players, 0ms);
-            bench::answerScreens(players);
-        }
-    }
-    const auto giveUp = start + 60s + count * 100ms;
-    const auto everyoneThere = [&players] {
-        return std::all_of(players.begin(), players.end(),
-                           [](const Player& p) { return p.arrived || p.session.closed(); });
-    };
-    while (!everyoneThere() && Clock::now() < giveUp) {
-        bench::pump(players, 10ms);
-        bench::answerScreens(players);
-    }
-    Clock::time_point last = start;
-    for (const Player& p : players) {
-        if (p.arrived) {
-            ++result.reachedTown;
-            last = std::max(last, *p.arrived);
-        }
-    }
-    result.toTownSeconds = bench::seconds(last - start);
+    bench::Gathering gathering =
+        bench::gather({game}, {"HOME=" + home}, count, [](int) { return false; });
+    std::vector<Player>& players = gathering.players;
+    result.reachedTown = gathering.arrived;
+    result.toTownSeconds = bench::seconds(gathering.lastArrived - gathering.start);
     if (result.reachedTown == 0) {
         result.problem = "n/a (no game reached the Town Square)";
         bench::endAll(players);
