@@ -4,6 +4,8 @@
 // lobby folder that cannot be one.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include <filesystem>
@@ -16,7 +18,9 @@
 #include "recording/recording_format.hpp"
 #include "session/listings.hpp"
 #include "session/lobby_log.hpp"
+#include "session/lobby_settings.hpp"
 #include "session/player_sessions.hpp"
+#include "session/player_share.hpp"
 #include "session/session.hpp"
 #include "session/session_modes.hpp"
 #include "support/recorded_game.hpp"
@@ -26,6 +30,9 @@
 
 namespace wyrm {
 namespace {
+
+// A user the tests are not: the lobby's, as its keeper (root) lists it.
+constexpr uid_t kNobody = 65534;
 
 bool shows(const Frame& frame, const std::string& text) {
     for (int r = 1; r <= kRows; ++r) {
@@ -459,6 +466,87 @@ TEST_F(LobbyTest, TheHallOfHeroesIsPrintedForTheLobbysKeeper) {
     EXPECT_NE(hall.text.find("wyrmdelve --replay " + (dir / "players" / "ann").string()),
               std::string::npos)
         << hall.text;
+}
+
+TEST_F(LobbyTest, AKeeperWhoIsNotTheLobbysUserListsItWithoutWritingIntoIt) {
+    put("ann", "20261130-100000.rec", stored("mayor_ending.rec"));
+    // The lobby is another user's (root lists it), or cannot be written.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    } else {
+        std::filesystem::permissions(
+            dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    PlayOptions options;
+    options.hall = true;
+    options.hallOf = dir.string();
+    const Listing hall = listingFor(options);
+    EXPECT_EQ(hall.status, 0) << hall.text;
+    EXPECT_NE(hall.text.find(": mayor's ending (ann, 2026-11-30 10:00)"), std::string::npos)
+        << hall.text;
+    // No index of the keeper's, nor its log, that the lobby's user could
+    // not write: the list came from the recordings.
+    for (const char* file : {"games.sqlite", "games.sqlite-wal", "games.sqlite-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / file)) << file;
+    }
+    if (asRoot) {
+        options.hall = false;
+        options.reindex = true;
+        const Listing reindex = listingFor(options);
+        EXPECT_EQ(reindex.status, 1);
+        EXPECT_NE(reindex.text.find("the index of " + dir.string() + " is its owner's"),
+                  std::string::npos)
+            << reindex.text;
+        EXPECT_FALSE(std::filesystem::exists(dir / "games.sqlite"));
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+}
+
+TEST_F(LobbyTest, SettingsTheLobbyPassesOverAreToldToItsKeeper) {
+    // As a keeper may write them: a comment after a number, a misspelt
+    // name, a line that is no setting; around lines that are sound.
+    std::ofstream(dir / "lobby.conf") << "# the keeper's settings\n"
+                                         "\n"
+                                         "disk-per-player = 500   # megabytes\n"
+                                         "games-per-player = 3\n"
+                                         "store-postgres = host=db dbname=wyrmdelve\n"
+                                         "  lease-seconds = 60\n"
+                                         "lease-seconds = ten minutes\n"
+                                         "sessions 3\n";
+    const std::string file = dir.string() + "/lobby.conf";
+    const std::vector<std::string> passedOver{
+        file +
+            " line 3: disk-per-player is a whole number, not \"500   # megabytes\": its "
+            "default holds",
+        file + " line 5: no setting is called \"store-postgres\"",
+        file + " line 7: lease-seconds is a whole number, not \"ten minutes\": its default holds",
+        file + " line 8: it is no setting (NAME = VALUE)",
+    };
+    EXPECT_EQ(settingsPassedOver(dir.string()), passedOver);
+    EXPECT_TRUE(settingsPassedOver((dir / "no-such-lobby").string()).empty());
+    EXPECT_EQ(shareIn(dir.string()).bytes, PlayerShare{}.bytes) << "the default holds";
+    EXPECT_EQ(shareIn(dir.string()).games, 3U);
+
+    // In the server's log at each login, after the login itself.
+    KeptLog log;
+    WatchedTerminal terminal;
+    EXPECT_EQ(loggedLogin(terminal, "l", log).status, 0);
+    std::vector<std::string> expected{"ann logged in"};
+    for (const std::string& line : passedOver) {
+        expected.push_back("ann's lobby passed over " + line);
+    }
+    expected.emplace_back("ann left");
+    EXPECT_EQ(log.lines, expected);
+
+    // And on standard error before the keeper's lists of the lobby.
+    PlayOptions options;
+    options.hall = true;
+    options.hallOf = dir.string();
+    EXPECT_EQ(settingsNotes(options), "wyrmdelve: passed over " + passedOver[0] +
+                                          "\nwyrmdelve: passed over " + passedOver[1] +
+                                          "\nwyrmdelve: passed over " + passedOver[2] +
+                                          "\nwyrmdelve: passed over " + passedOver[3] + "\n");
 }
 
 TEST_F(LobbyTest, TheLogSaysWhoLoggedInWhatTheyPlayedAndHowItEnded) {

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     if (options.listGames || options.hall || options.reindex) {
+        (void)wyrm::writeText(stderr, wyrm::settingsNotes(options));
         const wyrm::Listing listing = wyrm::listingFor(options);
         const bool written = wyrm::writeText(
             listing.stream == wyrm::OutputStream::Standard ? stdout : stderr, listing.text);

@@ -1,9 +1,13 @@
 #include "session/listings.hpp"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
+#include "session/lobby_settings.hpp"
 #include "session/lobby_store.hpp"
 #include "session/session_support.hpp"
 #include "session/state_folder.hpp"
@@ -45,13 +49,68 @@ std::string heroOf(const KeptGame& game) {
     return game.hero.empty() ? std::string("(no hero yet)") : shownSafely(game.hero);
 }
 
+// The owner of a folder; none when it cannot be looked at.
+std::optional<uid_t> ownerOf(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info.st_uid;
+}
+
+// Whether the folder is the lister's to write. A keeper who lists the
+// lobby as another user (root) must leave no file there: an index, or its
+// log, of root's would lock the lobby's own user out of it. A backup on a
+// disk mounted read-only cannot be written either.
+bool listersToWrite(const std::string& folder) {
+    return ownerOf(folder) == ::geteuid() &&
+           ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether the index is on a PostgreSQL server (so nothing of it is
+// written into the folder).
+bool onPostgresql(const std::string& folder, StoreLayout layout) {
+    return layout == StoreLayout::Lobby && storeChoiceIn(folder).postgresql.has_value();
+}
+
+// The folder's store, for a list: a folder that is not the lister's to
+// write is listed from an index made in memory from its recordings.
+std::unique_ptr<GameStore> storeToList(const std::string& folder, StoreLayout layout) {
+    if (!onPostgresql(folder, layout) && !listersToWrite(folder)) {
+        return GameStore::inMemory(folder, layout);
+    }
+    return layout == StoreLayout::Lobby ? openLobbyStore(folder) : GameStore::open(folder, layout);
+}
+
+// The folder of the lobby's games, or of the player's own; none when there
+// is none (`none` then says why), or the lobby is no lobby.
+std::optional<std::string> folderOf(const std::optional<std::string>& lobby, Listing& none) {
+    if (lobby) {
+        if (!isFolder(*lobby + "/players")) {
+            none = failed("cannot open the lobby " + *lobby + ": it holds no players' games");
+            return std::nullopt;
+        }
+        return lobby;
+    }
+    const auto folder = stateFolder();
+    if (!folder || !isFolder(*folder)) {
+        none = {.text = "No game has been kept yet.\n"};
+        return std::nullopt;
+    }
+    return folder;
+}
+
+StoreLayout layoutOf(const std::optional<std::string>& lobby) {
+    return lobby ? StoreLayout::Lobby : StoreLayout::Own;
+}
+
 Listing keptGames() {
     const auto folder = stateFolder();
     if (!folder || !isFolder(*folder)) {
         return {.text = "No game has been kept yet: wyrmdelve --keep plays one and keeps it in " +
                         shownSafely(folder.value_or("~/.local/state/wyrmdelve")) + ".\n"};
     }
-    const auto store = GameStore::open(*folder, StoreLayout::Own);
+    const auto store = storeToList(*folder, StoreLayout::Own);
     store->catchUp("");
     std::string text;
     std::size_t listed = 0;
@@ -81,30 +140,25 @@ Listing keptGames() {
                 "unfinished one by wyrmdelve --resume FILE.\n"};
 }
 
-// The store of the lobby, or of the player's own games; nothing when
-// there is none (`none` then says why), or the lobby is no lobby.
-std::unique_ptr<GameStore> storeOf(const std::optional<std::string>& lobby, Listing& none) {
-    if (lobby) {
-        if (!isFolder(*lobby + "/players")) {
-            none = failed("cannot open the lobby " + *lobby + ": it holds no players' games");
-            return nullptr;
-        }
-        return openLobbyStore(*lobby);
-    }
-    const auto folder = stateFolder();
-    if (!folder || !isFolder(*folder)) {
-        none = {.text = "No game has been kept yet.\n"};
-        return nullptr;
-    }
-    return GameStore::open(*folder, StoreLayout::Own);
-}
-
 Listing reindexed(const std::optional<std::string>& lobby) {
     Listing none;
-    const auto store = storeOf(lobby, none);
-    if (!store) {
+    const auto folder = folderOf(lobby, none);
+    if (!folder) {
         return none;
     }
+    const StoreLayout layout = layoutOf(lobby);
+    if (const auto owner = ownerOf(*folder);
+        !onPostgresql(*folder, layout) && owner && *owner != ::geteuid()) {
+        // The new index would be the keeper's, and the lobby's own user
+        // could no longer write it.
+        const passwd* user = ::getpwuid(*owner);
+        const std::string name = user != nullptr ? user->pw_name : std::to_string(*owner);
+        return failed("the index of " + *folder + " is its owner's, " + name +
+                      ": make it again as " + name + " (sudo -u " + shellWord(name) +
+                      " wyrmdelve --reindex " + shellWord(*folder) + ")");
+    }
+    const auto store =
+        layout == StoreLayout::Lobby ? openLobbyStore(*folder) : GameStore::open(*folder, layout);
     const std::size_t games = store->rebuild();
     return {.text = "The index of " + shownSafely(store->folder()) + " was made again from its " +
                     std::to_string(games) + (games == 1 ? " recording" : " recordings") + ".\n"};
@@ -112,10 +166,11 @@ Listing reindexed(const std::optional<std::string>& lobby) {
 
 Listing hallOfHeroes(const std::optional<std::string>& lobby) {
     Listing none;
-    const auto store = storeOf(lobby, none);
-    if (!store) {
+    const auto folder = folderOf(lobby, none);
+    if (!folder) {
         return none;
     }
+    const auto store = storeToList(*folder, layoutOf(lobby));
     store->catchUpAll();
     const std::vector<KeptGame> best = store->hall({.from = 0, .count = kHallPlaces});
     if (best.empty()) {
@@ -150,6 +205,16 @@ Listing listingFor(const PlayOptions& options) {
     } catch (const StoreProblem& problem) {
         return failed(problem.what());
     }
+}
+
+std::string settingsNotes(const PlayOptions& options) {
+    std::string notes;
+    if (options.hallOf) {
+        for (const std::string& setting : settingsPassedOver(*options.hallOf)) {
+            notes += "wyrmdelve: passed over " + shownSafely(setting) + "\n";
+        }
+    }
+    return notes;
 }
 
 }  // namespace wyrm

@@ -16,4 +16,8 @@ struct Listing {
 
 [[nodiscard]] Listing listingFor(const PlayOptions& options);
 
+// What is said on standard error before a list of a lobby's games: the
+// lines of its settings that the lobby passes over, for its keeper to mend.
+[[nodiscard]] std::string settingsNotes(const PlayOptions& options);
+
 }  // namespace wyrm

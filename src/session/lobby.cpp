@@ -18,6 +18,7 @@
 #include "session/kept_row.hpp"
 #include "session/lobby_folder.hpp"
 #include "session/lobby_log.hpp"
+#include "session/lobby_settings.hpp"
 #include "session/lobby_store.hpp"
 #include "session/player_sessions.hpp"
 #include "session/player_share.hpp"
@@ -105,6 +106,9 @@ class Lobby : public SessionMode {
             return *refused;
         }
         log_.loggedIn();
+        for (const std::string& setting : settingsPassedOver(dir_)) {
+            log_.passedOver(setting);
+        }
         SessionEnd end = menu(terminal);
         log_.left(end);
         return end;

@@ -29,6 +29,8 @@ class PlayerLog {
 
     void loggedIn() const { write(" logged in"); }
     void refused(const std::string& why) const { write(" was refused: " + why); }
+    // A line of the lobby's settings that its lobby passed over.
+    void passedOver(const std::string& setting) const { write("'s lobby passed over " + setting); }
     // The game (of `owner`'s) the player begins to play or watch, and how
     // that ended.
     void begun(LobbyActivity activity, const std::string& owner, const std::string& path) const;

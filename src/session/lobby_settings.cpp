@@ -1,5 +1,7 @@
 #include "session/lobby_settings.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 
@@ -16,21 +18,84 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// Whether a setting's value must be a whole number.
+enum class SettingKind { WholeNumber, Text };
+
+struct KnownSetting {
+    std::string_view name;
+    SettingKind kind;
+};
+
+constexpr std::array kKnownSettings{
+    KnownSetting{.name = kDiskPerPlayer, .kind = SettingKind::WholeNumber},
+    KnownSetting{.name = kGamesPerPlayer, .kind = SettingKind::WholeNumber},
+    KnownSetting{.name = kStorePostgresql, .kind = SettingKind::Text},
+    KnownSetting{.name = kLeaseSeconds, .kind = SettingKind::WholeNumber},
+};
+
+// Calls `line` with each line of DIR/lobby.conf that is neither blank nor a
+// comment, and its number.
+void forEachLine(const std::string& dir,
+                 const std::function<void(std::size_t number, std::string_view text)>& line) {
+    std::ifstream settings(dir + "/lobby.conf");
+    std::string read;
+    for (std::size_t number = 1; std::getline(settings, read); ++number) {
+        const std::string_view text = trimmed(read);
+        if (!text.empty() && text.front() != '#') {
+            line(number, text);
+        }
+    }
+}
+
+// What is wrong with one line, if anything.
+std::optional<std::string> problemOf(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        return "it is no setting (NAME = VALUE)";
+    }
+    const std::string_view name = trimmed(text.substr(0, equals));
+    const std::string_view value = trimmed(text.substr(equals + 1));
+    const auto* known =
+        std::find_if(kKnownSettings.begin(), kKnownSettings.end(),
+                     [&](const KnownSetting& setting) { return setting.name == name; });
+    if (known == kKnownSettings.end()) {
+        return "no setting is called \"" + std::string(name) + "\"";
+    }
+    switch (known->kind) {
+        case SettingKind::WholeNumber:
+            if (!wholeNumber(value)) {
+                return std::string(name) + " is a whole number, not \"" + std::string(value) +
+                       "\": its default holds";
+            }
+            return std::nullopt;
+        case SettingKind::Text:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void forEachSetting(
     const std::string& dir,
     const std::function<void(std::string_view name, std::string_view value)>& setting) {
-    std::ifstream settings(dir + "/lobby.conf");
-    std::string line;
-    while (std::getline(settings, line)) {
-        const std::string_view text = trimmed(line);
+    forEachLine(dir, [&](std::size_t /*number*/, std::string_view text) {
         const std::size_t equals = text.find('=');
-        if (text.empty() || text.front() == '#' || equals == std::string_view::npos) {
-            continue;
+        if (equals != std::string_view::npos) {
+            setting(trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)));
         }
-        setting(trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)));
-    }
+    });
+}
+
+std::vector<std::string> settingsPassedOver(const std::string& dir) {
+    std::vector<std::string> passedOver;
+    forEachLine(dir, [&](std::size_t number, std::string_view text) {
+        if (const auto problem = problemOf(text)) {
+            passedOver.push_back(dir + "/lobby.conf line " + std::to_string(number) + ": " +
+                                 *problem);
+        }
+    });
+    return passedOver;
 }
 
 std::optional<std::uint64_t> wholeNumber(std::string_view text) {

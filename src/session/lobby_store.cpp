@@ -48,9 +48,9 @@ std::string thisSession() {
 LobbyStoreChoice storeChoiceIn(const std::string& dir) {
     LobbyStoreChoice choice;
     forEachSetting(dir, [&](std::string_view name, std::string_view value) {
-        if (name == "store-postgresql" && !value.empty()) {
+        if (name == kStorePostgresql && !value.empty()) {
             choice.postgresql = std::string(value);
-        } else if (name == "lease-seconds") {
+        } else if (name == kLeaseSeconds) {
             if (const auto seconds = wholeNumber(value)) {
                 choice.leaseTime = std::chrono::seconds(
                     std::clamp(*seconds, kShortestLeaseSeconds, kLongestLeaseSeconds));

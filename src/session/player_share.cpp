@@ -21,9 +21,9 @@ PlayerShare shareIn(const std::string& dir) {
         if (!value) {
             return;
         }
-        if (name == "disk-per-player") {
+        if (name == kDiskPerPlayer) {
             share.bytes = std::min(*value, kLargestMegabytes) * kMegabyte;
-        } else if (name == "games-per-player") {
+        } else if (name == kGamesPerPlayer) {
             share.games = static_cast<std::size_t>(*value);
         }
     });

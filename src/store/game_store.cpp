@@ -58,6 +58,13 @@ std::unique_ptr<GameStore> GameStore::open(const std::string& folder, StoreLayou
     return store;
 }
 
+std::unique_ptr<GameStore> GameStore::inMemory(const std::string& folder, StoreLayout layout) {
+    auto store = std::make_unique<GameStore>(folder, layout,
+                                             std::make_unique<SqliteIndex>(":memory:", folder));
+    (void)store->rebuild();
+    return store;
+}
+
 std::string GameStore::pathOf(const KeptGame& game) const {
     return folder_ + "/" + game.file;
 }

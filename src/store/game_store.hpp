@@ -30,6 +30,11 @@ class GameStore {
     // Throws StoreProblem when the folder cannot hold one.
     [[nodiscard]] static std::unique_ptr<GameStore> open(const std::string& folder,
                                                          StoreLayout layout);
+    // The folder's store with an index of its own in memory, filled from
+    // the recordings: for a list of a folder that is not the lister's to
+    // write (the lobby's, listed by its keeper as another user).
+    [[nodiscard]] static std::unique_ptr<GameStore> inMemory(const std::string& folder,
+                                                             StoreLayout layout);
 
     [[nodiscard]] GameIndex& index() { return *index_; }
     [[nodiscard]] const std::string& folder() const { return folder_; }
