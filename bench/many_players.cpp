@@ -7,9 +7,6 @@
 //
 // Usage: wyrmdelve_many_players PATH-TO-GAME N... Prints a Markdown table and
 // a line with the estimate. Nothing here fails because a machine is slow.
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,25 +15,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "crowd.hpp"
 #include "proc_stats.hpp"
-#include "pty_session.hpp"
-#include "town_route.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using bench::Player;
 using bench::PtySession;
-using bench::VtScreen;
+using bench::text;
 using Clock = PtySession::Clock;
 
-constexpr auto kAnswerQuiet = 100ms;  // a game quiet this long waits for its key
-constexpr auto kMoveQuiet = 50ms;     // the end of a move's answer
+constexpr auto kMoveQuiet = 50ms;  // the end of a move's answer
 constexpr auto kIdle = 10s;
 constexpr auto kKeysPerSecond = 1.0;  // what an active player types, for the CPU estimate
 
@@ -44,16 +38,6 @@ constexpr auto kKeysPerSecond = 1.0;  // what an active player types, for the CP
 constexpr double kCores = 2.0;
 constexpr double kMemoryGiB = 24.0;
 constexpr double kKeptForSystemGiB = 1.0;
-
-struct Player {
-    explicit Player(PtySession s) : session(std::move(s)) {}
-    PtySession session;
-    bench::TownRoute route;
-    std::size_t bytesAtAnswer = 0;  // the answer waits for output after the last one
-    bool answered = false;
-    std::optional<Clock::time_point> arrived;  // the Town Square's last byte
-    std::optional<Clock::time_point> moved;    // the move's answer's last byte
-};
 
 struct Result {
     int players = 0;
@@ -71,105 +55,6 @@ struct Result {
     std::string problem;
 };
 
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// Reads whatever the games have written, waiting at most `wait` for the
-// first of them.
-void pump(std::vector<Player>& players, std::chrono::milliseconds wait) {
-    std::vector<pollfd> fds;
-    std::vector<Player*> owners;
-    fds.reserve(players.size());
-    for (Player& p : players) {
-        if (!p.session.closed()) {
-            fds.push_back({.fd = p.session.masterFd(), .events = POLLIN, .revents = 0});
-            owners.push_back(&p);
-        }
-    }
-    if (fds.empty() || poll(fds.data(), fds.size(), static_cast<int>(wait.count())) <= 0) {
-        return;
-    }
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-        if (fds[i].revents != 0) {
-            owners[i]->session.readOnce(0ms);
-        }
-    }
-}
-
-bool quietSince(const Player& p, Clock::time_point now, Clock::duration quiet) {
-    return p.session.lastByte() && now - *p.session.lastByte() >= quiet;
-}
-
-// One pass of the way to the town: every game that is quiet at a screen the
-// route knows gets its answer; every game quiet at the Town Square has
-// arrived.
-void answerScreens(std::vector<Player>& players) {
-    const auto now = Clock::now();
-    for (Player& p : players) {
-        if (p.arrived || p.session.closed() || !quietSince(p, now, kAnswerQuiet)) {
-            continue;
-        }
-        if (p.answered && p.session.bytes() == p.bytesAtAnswer) {
-            continue;  // still waiting for the answer to show
-        }
-        const VtScreen& screen = p.session.screen();
-        if (bench::atTownSquare(screen)) {
-            p.arrived = p.session.lastByte();
-        } else if (const auto keys = p.route.answer(screen)) {
-            p.session.send(*keys);
-            p.answered = true;
-            p.bytesAtAnswer = p.session.bytes();
-        }
-    }
-}
-
-// With WYRMDELVE_BENCH_SERVER set to the pid of the sshd that serves the
-// players, the server's side is measured: every process under it (each
-// connection's sshd processes and the player's game), not the ssh clients
-// on the bench's terminals, which would run on the players' machines.
-std::optional<pid_t> serverPid() {
-    const char* text = std::getenv("WYRMDELVE_BENCH_SERVER");
-    if (text == nullptr || *text == '\0') {
-        return std::nullopt;
-    }
-    return static_cast<pid_t>(std::atol(text));
-}
-
-std::vector<pid_t> descendantsOf(pid_t root) {
-    std::map<pid_t, std::vector<pid_t>> children;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::ifstream in(entry.path() / "stat");
-        std::string line;
-        std::getline(in, line);
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) {
-            continue;
-        }
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        children[parent].push_back(static_cast<pid_t>(std::stol(name)));
-    }
-    std::vector<pid_t> found;
-    std::vector<pid_t> todo{root};
-    while (!todo.empty()) {
-        const pid_t next = todo.back();
-        todo.pop_back();
-        for (const pid_t child : children[next]) {
-            found.push_back(child);
-            todo.push_back(child);
-        }
-    }
-    return found;
-}
-
 std::vector<pid_t> pidsOf(const std::vector<Player>& players) {
     std::vector<pid_t> pids;
     pids.reserve(players.size());
@@ -179,103 +64,34 @@ std::vector<pid_t> pidsOf(const std::vector<Player>& players) {
     return pids;
 }
 
-void endAll(std::vector<Player>& players) {
-    for (Player& p : players) {
-        kill(p.session.pid(), SIGTERM);
-    }
-    players.clear();  // each session reaps its game
-}
-
-// The file descriptors the bench needs for `count` games, and what stops it.
-std::string raiseDescriptorLimit(int count) {
-    const auto needed = static_cast<rlim_t>(count) + 64;
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    if (limit.rlim_cur >= needed) {
-        return {};
-    }
-    limit.rlim_cur = needed;
-    limit.rlim_max = std::max(limit.rlim_max, needed);  // only root may raise the ceiling
-    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
-        return "n/a (needs " + std::to_string(needed) + " file descriptors)";
-    }
-    return {};
-}
-
-// The kernel's own memory for processes and terminals, machine-wide: stacks,
-// page tables and the slab it cannot reclaim (task records, terminal buffers).
-long long kernelMemoryKiB() {
-    std::ifstream in("/proc/meminfo");
-    long long total = 0;
-    for (std::string key; in >> key;) {
-        long long kib = 0;
-        in >> kib;
-        if (key == "KernelStack:" || key == "PageTables:" || key == "SUnreclaim:") {
-            total += kib;
-        }
-        in.ignore(64, '\n');
-    }
-    return total;
-}
-
-long long readNumber(const char* path) {
-    std::ifstream in(path);
-    long long value = 0;
-    in >> value;
-    return value;
-}
-
 Result run(const std::string& game, const std::string& home, int count) {
     Result result;
     result.players = count;
-    if (result.problem = raiseDescriptorLimit(count); !result.problem.empty()) {
+    if (result.problem = bench::raiseDescriptorLimit(count); !result.problem.empty()) {
         return result;
     }
-    const long long ptysFree =
-        readNumber("/proc/sys/kernel/pty/max") - readNumber("/proc/sys/kernel/pty/nr");
+    const long long ptysFree = bench::pseudoTerminalsFree();
     if (ptysFree < count) {
         result.problem = "n/a (only " + std::to_string(ptysFree) + " pseudo-terminals free)";
         return result;
     }
 
-    std::vector<Player> players;
-    players.reserve(static_cast<std::size_t>(count));
-    const long long kernelBefore = kernelMemoryKiB();
-    const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        players.emplace_back(PtySession::exec(
-            {game}, {"HOME=" + home, "WYRMDELVE_BENCH_PLAYER=" + std::to_string(i)}));
-        if (i % 16 == 15) {
-            pump(players, 0ms);
-            answerScreens(players);
-        }
-    }
-    const auto giveUp = start + 60s + count * 100ms;
-    const auto everyoneThere = [&players] {
-        return std::all_of(players.begin(), players.end(),
-                           [](const Player& p) { return p.arrived || p.session.closed(); });
-    };
-    while (!everyoneThere() && Clock::now() < giveUp) {
-        pump(players, 10ms);
-        answerScreens(players);
-    }
-    Clock::time_point last = start;
-    for (const Player& p : players) {
-        if (p.arrived) {
-            ++result.reachedTown;
-            last = std::max(last, *p.arrived);
-        }
-    }
-    result.toTownSeconds = seconds(last - start);
+    const long long kernelBefore = bench::kernelMemoryKiB();
+    bench::Gathering gathering =
+        bench::gather({game}, {"HOME=" + home}, count, [](int) { return false; });
+    std::vector<Player>& players = gathering.players;
+    result.reachedTown = gathering.arrived;
+    result.toTownSeconds = bench::seconds(gathering.lastArrived - gathering.start);
     if (result.reachedTown == 0) {
         result.problem = "n/a (no game reached the Town Square)";
-        endAll(players);
+        bench::endAll(players);
         return result;
     }
 
     const std::vector<pid_t> pids = pidsOf(players);
-    const auto server = serverPid();
-    const std::vector<pid_t> serverSide = server ? descendantsOf(*server) : std::vector<pid_t>{};
+    const std::vector<pid_t> servers = bench::serverPids();
+    const bool server = !servers.empty();
+    const std::vector<pid_t> serverSide = bench::descendantsOf(servers);
     const auto usage = [&](bool withMemory) {
         return server ? bench::usageOf(serverSide, withMemory)
                       : bench::sessionsUsage(pids, withMemory);
@@ -283,15 +99,15 @@ Result run(const std::string& game, const std::string& home, int count) {
     result.atTown = usage(true);
     result.processesPerPlayer =
         static_cast<double>(serverSide.size()) / static_cast<double>(result.reachedTown);
-    result.kernelPerGameKiB =
-        std::max(0.0, static_cast<double>(kernelMemoryKiB() - kernelBefore) / result.reachedTown);
+    result.kernelPerGameKiB = std::max(
+        0.0, static_cast<double>(bench::kernelMemoryKiB() - kernelBefore) / result.reachedTown);
     const bench::Usage idleStart = usage(false);
     const auto idleFrom = Clock::now();
     while (Clock::now() - idleFrom < kIdle) {
-        pump(players, 100ms);
+        bench::pump(players, 100ms);
     }
     const bench::Usage idleEnd = usage(false);
-    const double idleSeconds = seconds(Clock::now() - idleFrom);
+    const double idleSeconds = bench::seconds(Clock::now() - idleFrom);
     result.idleCpuPercent = 100.0 * (idleEnd.cpuSeconds - idleStart.cpuSeconds) / idleSeconds;
     result.idleWakeups = static_cast<double>(idleEnd.switches - idleStart.switches) / idleSeconds;
 
@@ -305,7 +121,7 @@ Result run(const std::string& game, const std::string& home, int count) {
     }
     const auto moveGiveUp = sent + 60s;
     for (bool waiting = true; waiting && Clock::now() < moveGiveUp;) {
-        pump(players, 10ms);
+        bench::pump(players, 10ms);
         const auto now = Clock::now();
         waiting = false;
         for (Player& p : players) {
@@ -313,7 +129,7 @@ Result run(const std::string& game, const std::string& home, int count) {
                 continue;
             }
             if (p.session.screen().contains(" * North Square *") &&
-                quietSince(p, now, kMoveQuiet)) {
+                bench::quietSince(p, now, kMoveQuiet)) {
                 p.moved = p.session.lastByte();
             } else {
                 waiting = true;
@@ -335,14 +151,8 @@ Result run(const std::string& game, const std::string& home, int count) {
         result.cpuPerMoveMs =
             1e3 * (moveEnd.cpuSeconds - moveStart.cpuSeconds) / static_cast<double>(answers.size());
     }
-    endAll(players);
+    bench::endAll(players);
     return result;
-}
-
-std::string text(const char* format, double value) {
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
 }
 
 std::string row(const Result& r) {
@@ -380,11 +190,11 @@ std::string estimate(const Result& r) {
     const double byCpu = coresPerPlayer > 0 ? kCores / coresPerPlayer : 1e12;
     // Each player holds a pseudo-terminal, whose master side the server
     // keeps open, and the game's own descriptors.
-    const long long ptyMax = readNumber("/proc/sys/kernel/pty/max");
+    const long long ptyMax = bench::readNumber("/proc/sys/kernel/pty/max");
     const double fdsPerPlayer = static_cast<double>(r.atTown.fds) / games + 1.0;
     const double byTerminals =
         std::min(static_cast<double>(ptyMax),
-                 static_cast<double>(readNumber("/proc/sys/fs/file-max")) / fdsPerPlayer);
+                 static_cast<double>(bench::readNumber("/proc/sys/fs/file-max")) / fdsPerPlayer);
     const double least = std::min({byMemory, byCpu, byTerminals});
     std::string binds = least == byMemory ? "memory" : least == byCpu ? "CPU" : "pseudo-terminals";
     if (least == byTerminals && static_cast<double>(ptyMax) == byTerminals) {
@@ -406,10 +216,11 @@ std::string estimate(const Result& r) {
            text(", file descriptors %.0f", byTerminals) + " (one pseudo-terminal per player of " +
            std::to_string(ptyMax) + " in kernel.pty.max, " + text("%.0f", fdsPerPlayer) +
            " descriptors per player). Measured with " + std::to_string(r.reachedTown) +
-           (serverPid() ? text(" players over SSH, %.2f processes each; sshd's own processes for "
-                               "each are counted.",
-                               r.processesPerPlayer)
-                        : " games; the server's own processes (sshd) are not counted.");
+           (!bench::serverPids().empty()
+                ? text(" players over SSH, %.2f processes each; sshd's own processes for "
+                       "each are counted.",
+                       r.processesPerPlayer)
+                : " games; the server's own processes (sshd) are not counted.");
 }
 
 }  // namespace

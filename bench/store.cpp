@@ -13,16 +13,19 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "kept_lobby.hpp"
 #include "platform/terminal.hpp"
 #include "recording/file/recording_file.hpp"
 #include "session/lobby_store.hpp"
@@ -80,12 +83,6 @@ class LobbyKeys : public wyrm::Terminal {
     std::chrono::steady_clock::time_point wallLast_;
     int timed_ = 0;
 };
-
-std::string copyOf(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to.parent_path());
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    return to.string();
-}
 
 // A lobby of `games` games: ann's ten real ones, three real games being
 // played, ten real ones at the top of the hall, the rest rows alone.
@@ -161,15 +158,13 @@ LobbyCosts lobbyKey(const fs::path& recordings, std::size_t games,
         std::ofstream(dir / "lobby.conf") << "store-postgresql = " << *postgresql << "\n";
     }
     const std::string putDown = (recordings / "town_walk.rec").string();
-    for (int n = 0; n < 10; ++n) {
-        copyOf(putDown, dir / "players" / "ann" / ("2026010" + std::to_string(n) + "-120000.rec"));
-    }
+    bench::putDownGames(dir, recordings, "ann");
     std::vector<std::unique_ptr<wyrm::RecordingFile>> playing;
     std::vector<wyrm::KeptGame> rows;
     for (int n = 0; n < 3; ++n) {
         const std::string player = "busy" + std::to_string(n);
         const std::string file = "players/" + player + "/20260201-120000.rec";
-        copyOf(putDown, dir / file);
+        bench::copyOf(putDown, dir / file);
         playing.push_back(
             wyrm::RecordingFile::toContinue((dir / file).string(), [] { return false; }));
         wyrm::KeptGame game;
@@ -179,34 +174,8 @@ LobbyCosts lobbyKey(const fs::path& recordings, std::size_t games,
         game.state = wyrm::GameState::Playing;
         rows.push_back(game);
     }
-    for (int n = 0; n < 10; ++n) {
-        const std::string player = "hero" + std::to_string(n);
-        const std::string file = "players/" + player + "/20260301-120000.rec";
-        copyOf(recordings / "mayor_ending.rec", dir / file);
-        wyrm::KeptGame game;
-        game.file = file;
-        game.player = player;
-        game.state = wyrm::GameState::MayorsEnding;
-        game.experience = 100000 + n;
-        game.checked = true;
-        game.verdict = "checked";
-        game.stamp = wyrm::stampOf((dir / file).string());
-        rows.push_back(game);
-    }
-    for (std::size_t n = rows.size() + 10; n < games; ++n) {
-        wyrm::KeptGame game;
-        game.player = "p" + std::to_string(n % 1000);
-        game.file = "players/" + game.player + "/20250101-000000-" + std::to_string(n + 2) + ".rec";
-        game.started = 1735689600 + static_cast<std::int64_t>(n % 86400);
-        game.startedAgain = static_cast<int>(n + 2);
-        game.state = n % 3 == 0 ? wyrm::GameState::HeroDied : wyrm::GameState::PutDown;
-        game.hero = "Hero";
-        game.heroClass = "Fighter";
-        game.experience = static_cast<std::int64_t>(n % 5000);
-        game.checked = game.state == wyrm::GameState::HeroDied;
-        game.verdict = "checked";
-        rows.push_back(game);
-    }
+    std::ranges::move(bench::hallOfHeroes(dir, recordings), std::back_inserter(rows));
+    std::ranges::move(bench::archivedRows(rows.size() + 10, games), std::back_inserter(rows));
     {
         auto store = wyrm::openLobbyStore(dir.string());
         store->index().clear();
@@ -240,7 +209,7 @@ double rebuild(const fs::path& recordings) {
         std::snprintf(name, sizeof name, "2026010%d-12%02d00.rec", n / 100 % 10, n % 100);
         std::string player = "p";
         player += std::to_string(n % 100);
-        copyOf(recordings / kinds[n % 4], dir / "players" / player / name);
+        bench::copyOf(recordings / kinds[n % 4], dir / "players" / player / name);
     }
     const auto start = std::chrono::steady_clock::now();
     auto store = wyrm::GameStore::open(dir.string(), wyrm::StoreLayout::Lobby);

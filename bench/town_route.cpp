@@ -7,7 +7,7 @@ namespace bench {
 
 std::optional<std::string> TownRoute::answer(const VtScreen& screen) {
     // A player on a server comes to the lobby first: a new game.
-    if (screen.contains(" (N,C,W,R,H,L)")) {
+    if (atLobbyMenu(screen)) {
         return "N";
     }
     if (!named_ && screen.contains("Enter your name adventurer:")) {
@@ -31,6 +31,10 @@ std::optional<std::string> TownRoute::answer(const VtScreen& screen) {
 
 bool atTownSquare(const VtScreen& screen) {
     return screen.contains(" * Town Square *");
+}
+
+bool atLobbyMenu(const VtScreen& screen) {
+    return screen.contains(" (N,C,W,R,H,L)");
 }
 
 bool advanceTo(PtySession& game, const std::function<bool(const VtScreen&)>& target,

@@ -27,6 +27,9 @@ class TownRoute {
 // Whether the screen shows the Town Square.
 [[nodiscard]] bool atTownSquare(const VtScreen& screen);
 
+// Whether the screen shows the lobby's menu, waiting for a choice.
+[[nodiscard]] bool atLobbyMenu(const VtScreen& screen);
+
 // Answers the game's screens on its way (see TownRoute), each once it has
 // been quiet for `quiet`, until the target screen shows; false when `limit`
 // passes first or the game ends. With WYRMDELVE_BENCH_DEBUG set, every
