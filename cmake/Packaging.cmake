@@ -130,4 +130,11 @@ else()
         "libncursesw6 (>= 6), libtinfo6 (>= 6), libsqlite3-0 (>= 3.31)")
 endif()
 
+# The store on PostgreSQL loads libpq when a lobby chooses it, so the library
+# scan does not see it: the game runs without it, but a host of a world on
+# PostgreSQL needs it, and installs it with the package unless told not to.
+if(TARGET wyrmdelve_postgres_store)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpq5")
+endif()
+
 include(CPack)

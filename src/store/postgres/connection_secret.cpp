@@ -1,9 +1,9 @@
 #include "store/postgres/connection_secret.hpp"
 
-#include <libpq-fe.h>
-
 #include <algorithm>
 #include <vector>
+
+#include "store/postgres/libpq_library.hpp"
 
 namespace wyrm {
 
@@ -131,8 +131,8 @@ void keywordPasswords(std::string_view text, std::vector<std::string>& found) {
 void parsedPassword(std::string_view connectionString, std::vector<std::string>& found) {
     const std::string text(connectionString);
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
-    PQfreemem(error);
+    PQconninfoOption* options = libpq().conninfoParse(text.c_str(), &error);
+    libpq().freemem(error);
     if (options == nullptr) {
         return;
     }
@@ -141,7 +141,7 @@ void parsedPassword(std::string_view connectionString, std::vector<std::string>&
             found.emplace_back(option->val);
         }
     }
-    PQconninfoFree(options);
+    libpq().conninfoFree(options);
 }
 
 void replaceAll(std::string& text, std::string_view what, std::string_view with) {

@@ -1,11 +1,10 @@
 #include "store/postgres/postgres_connection.hpp"
 
-#include <libpq-fe.h>
-
 #include <string>
 #include <vector>
 
 #include "store/postgres/connection_secret.hpp"
+#include "store/postgres/libpq_library.hpp"
 #include "store/postgres/postgres_error.hpp"
 
 namespace wyrm {
@@ -15,11 +14,12 @@ namespace {
 // What libpq said about the statement that failed, on one line.
 PostgresError statementError(pg_conn* connection, const PGresult* result) {
     const char* primary =
-        result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-    const char* state = result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        result == nullptr ? nullptr : libpq().resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const char* state =
+        result == nullptr ? nullptr : libpq().resultErrorField(result, PG_DIAG_SQLSTATE);
     // Without a primary message the server never answered (the connection
     // was lost, or libpq ran out of memory): libpq's own message says why.
-    const std::string message = primary != nullptr ? primary : PQerrorMessage(connection);
+    const std::string message = primary != nullptr ? primary : libpq().errorMessage(connection);
     return {"PostgreSQL: " + oneLine(message), state != nullptr ? state : ""};
 }
 
@@ -31,7 +31,7 @@ void ignoreNotice(void* /*context*/, const char* /*message*/) {}
 }  // namespace
 
 void PostgresConnection::Closer::operator()(pg_conn* connection) const {
-    PQfinish(connection);
+    libpq().finish(connection);
 }
 
 PostgresConnection::PostgresConnection(std::string_view connectionString) {
@@ -46,29 +46,29 @@ PostgresConnection::PostgresConnection(std::string_view connectionString) {
                                     "tcp_user_timeout",          "dbname",
                                     "client_encoding",           nullptr};
     const char* const values[] = {"wyrmdelve", "10", "10000", text.c_str(), "UTF8", nullptr};
-    connection_.reset(PQconnectdbParams(keywords, values, 1));
+    connection_.reset(libpq().connectdbParams(keywords, values, 1));
     if (connection_ == nullptr) {
         throw PostgresError("the store's PostgreSQL server cannot be reached: out of memory", "");
     }
-    if (PQstatus(connection_.get()) != CONNECTION_OK) {
-        const std::string message = withoutSecrets(PQerrorMessage(connection_.get()), text);
+    if (libpq().status(connection_.get()) != CONNECTION_OK) {
+        const std::string message = withoutSecrets(libpq().errorMessage(connection_.get()), text);
         throw PostgresError("the store's PostgreSQL server cannot be reached: " + oneLine(message),
                             "");
     }
-    PQsetNoticeProcessor(connection_.get(), ignoreNotice, nullptr);
+    libpq().setNoticeProcessor(connection_.get(), ignoreNotice, nullptr);
 }
 
 bool PostgresConnection::lost() const {
-    return PQstatus(connection_.get()) != CONNECTION_OK;
+    return libpq().status(connection_.get()) != CONNECTION_OK;
 }
 
 void PostgresConnection::reconnect() {
-    PQreset(connection_.get());
+    libpq().reset(connection_.get());
     if (lost()) {
         // libpq's reason names the server, never the password (which the
         // connection string it already read is not quoted with).
         throw PostgresError("the store's PostgreSQL server cannot be reached: " +
-                                oneLine(PQerrorMessage(connection_.get())),
+                                oneLine(libpq().errorMessage(connection_.get())),
                             "");
     }
 }
@@ -80,10 +80,11 @@ PostgresResult PostgresConnection::run(Sql statement, std::span<const SqlValue> 
         values.push_back(parameter.textOrNull());
     }
     PGresult* const answer =
-        PQexecParams(connection_.get(), statement.text(), static_cast<int>(values.size()), nullptr,
-                     values.data(), nullptr, nullptr, 0);
+        libpq().execParams(connection_.get(), statement.text(), static_cast<int>(values.size()),
+                           nullptr, values.data(), nullptr, nullptr, 0);
     PostgresResult result(answer);  // freed on every way out
-    const ExecStatusType status = answer == nullptr ? PGRES_FATAL_ERROR : PQresultStatus(answer);
+    const ExecStatusType status =
+        answer == nullptr ? PGRES_FATAL_ERROR : libpq().resultStatus(answer);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         throw statementError(connection_.get(), answer);
     }
