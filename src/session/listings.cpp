@@ -92,7 +92,7 @@ std::optional<std::string> folderOf(const std::optional<std::string>& lobby, Lis
         }
         return lobby;
     }
-    const auto folder = stateFolder();
+    auto folder = stateFolder();
     if (!folder || !isFolder(*folder)) {
         none = {.text = "No game has been kept yet.\n"};
         return std::nullopt;
