@@ -240,65 +240,59 @@ std::vector<std::string> PostgresIndex::filesOf(const std::string& player) {
     });
 }
 
+std::vector<KeptGame> PostgresIndex::gamesPaged(Sql statement, const std::vector<SqlValue>& values,
+                                                Page page) {
+    // The values are copied at each try: a call asked again after a
+    // reconnection runs with them whole.
+    return asked("cannot read",
+                 [&] { return gamesIn(connection_.run(statement, pageOf(values, page))); });
+}
+
 std::vector<KeptGame> PostgresIndex::unfinishedOf(const std::string& player, Page page) {
-    return asked("cannot read", [&] {
-        return gamesIn(
-            connection_.run("SELECT " WYRM_GAME_COLUMNS
-                            " FROM games WHERE player = $1 AND state IN ('playing', 'put_down')"
-                            " ORDER BY started DESC, started_again DESC LIMIT $2 OFFSET $3",
-                            pageOf({player}, page)));
-    });
+    return gamesPaged("SELECT " WYRM_GAME_COLUMNS
+                      " FROM games WHERE player = $1 AND state IN ('playing', 'put_down')"
+                      " ORDER BY started DESC, started_again DESC LIMIT $2 OFFSET $3",
+                      {player}, page);
 }
 
 std::vector<KeptGame> PostgresIndex::gamesOf(const std::string& player, Page page) {
-    return asked("cannot read", [&] {
-        return gamesIn(connection_.run("SELECT " WYRM_GAME_COLUMNS
-                                       " FROM games WHERE player = $1 AND state <> 'playing'"
-                                       " ORDER BY started DESC, started_again DESC"
-                                       " LIMIT $2 OFFSET $3",
-                                       pageOf({player}, page)));
-    });
+    return gamesPaged("SELECT " WYRM_GAME_COLUMNS
+                      " FROM games WHERE player = $1 AND state <> 'playing'"
+                      " ORDER BY started DESC, started_again DESC"
+                      " LIMIT $2 OFFSET $3",
+                      {player}, page);
 }
 
 std::vector<KeptGame> PostgresIndex::everyGameOf(const std::string& player, Page page) {
-    return asked("cannot read", [&] {
-        return gamesIn(connection_.run("SELECT " WYRM_GAME_COLUMNS " FROM games WHERE player = $1"
-                                       " ORDER BY started DESC, started_again DESC"
-                                       " LIMIT $2 OFFSET $3",
-                                       pageOf({player}, page)));
-    });
+    return gamesPaged("SELECT " WYRM_GAME_COLUMNS
+                      " FROM games WHERE player = $1"
+                      " ORDER BY started DESC, started_again DESC"
+                      " LIMIT $2 OFFSET $3",
+                      {player}, page);
 }
 
 std::vector<KeptGame> PostgresIndex::playing(Page page) {
     // Who plays a game is its live lease, whatever its row last said: a
     // host that died left its rows at "playing", and its leases lapse.
-    return asked("cannot read", [&] {
-        return gamesIn(
-            connection_.run("SELECT " WYRM_GAME_COLUMNS " FROM games JOIN game_leases USING (file)"
-                            " WHERE game_leases.expires > now() AND state = 'playing'"
-                            " ORDER BY started DESC, started_again DESC LIMIT $1 OFFSET $2",
-                            pageOf({}, page)));
-    });
+    return gamesPaged("SELECT " WYRM_GAME_COLUMNS
+                      " FROM games JOIN game_leases USING (file)"
+                      " WHERE game_leases.expires > now() AND state = 'playing'"
+                      " ORDER BY started DESC, started_again DESC LIMIT $1 OFFSET $2",
+                      {}, page);
 }
 
 std::vector<KeptGame> PostgresIndex::uncheckedOver(Page page) {
-    return asked("cannot read", [&] {
-        return gamesIn(
-            connection_.run("SELECT " WYRM_GAME_COLUMNS
-                            " FROM games WHERE NOT checked AND state IN ('died', 'mayors_ending')"
-                            " AND verdict = '' ORDER BY started, started_again LIMIT $1 OFFSET $2",
-                            pageOf({}, page)));
-    });
+    return gamesPaged("SELECT " WYRM_GAME_COLUMNS
+                      " FROM games WHERE NOT checked AND state IN ('died', 'mayors_ending')"
+                      " AND verdict = '' ORDER BY started, started_again LIMIT $1 OFFSET $2",
+                      {}, page);
 }
 
 std::vector<KeptGame> PostgresIndex::best(Page page) {
-    return asked("cannot read", [&] {
-        return gamesIn(
-            connection_.run("SELECT " WYRM_GAME_COLUMNS
-                            " FROM games WHERE checked ORDER BY (state = 'mayors_ending') DESC,"
-                            " experience DESC, keys, started LIMIT $1 OFFSET $2",
-                            pageOf({}, page)));
-    });
+    return gamesPaged("SELECT " WYRM_GAME_COLUMNS
+                      " FROM games WHERE checked ORDER BY (state = 'mayors_ending') DESC,"
+                      " experience DESC, keys, started LIMIT $1 OFFSET $2",
+                      {}, page);
 }
 
 std::size_t PostgresIndex::countOf(const std::string& player) {

@@ -60,6 +60,10 @@ class PostgresIndex : public GameIndex {
     template <typename Action>
     auto asked(const char* doing, Action action) -> decltype(action());
     [[nodiscard]] bool reconnectDue() const;
+    // A page of the games the statement lists: its values, then the page's
+    // count and start as its last two parameters.
+    [[nodiscard]] std::vector<KeptGame> gamesPaged(Sql statement,
+                                                   const std::vector<SqlValue>& values, Page page);
     void reconnect();
 
     // How many times as long as a failed reconnection took the index waits
