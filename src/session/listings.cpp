@@ -73,13 +73,19 @@ bool onPostgresql(const std::string& folder, StoreLayout layout) {
     return layout == StoreLayout::Lobby && storeChoiceIn(folder).postgresql.has_value();
 }
 
+// The folder's store with its own index: the lobby's of the engine its
+// settings choose, or a player's SQLite one.
+std::unique_ptr<GameStore> storeOpened(const std::string& folder, StoreLayout layout) {
+    return layout == StoreLayout::Lobby ? openLobbyStore(folder) : GameStore::open(folder, layout);
+}
+
 // The folder's store, for a list: a folder that is not the lister's to
 // write is listed from an index made in memory from its recordings.
 std::unique_ptr<GameStore> storeToList(const std::string& folder, StoreLayout layout) {
     if (!onPostgresql(folder, layout) && !listersToWrite(folder)) {
         return GameStore::inMemory(folder, layout);
     }
-    return layout == StoreLayout::Lobby ? openLobbyStore(folder) : GameStore::open(folder, layout);
+    return storeOpened(folder, layout);
 }
 
 // The folder of the lobby's games, or of the player's own; none when there
@@ -157,8 +163,7 @@ Listing reindexed(const std::optional<std::string>& lobby) {
                       ": make it again as " + name + " (sudo -u " + shellWord(name) +
                       " wyrmdelve --reindex " + shellWord(*folder) + ")");
     }
-    const auto store =
-        layout == StoreLayout::Lobby ? openLobbyStore(*folder) : GameStore::open(*folder, layout);
+    const auto store = storeOpened(*folder, layout);
     const std::size_t games = store->rebuild();
     return {.text = "The index of " + shownSafely(store->folder()) + " was made again from its " +
                     std::to_string(games) + (games == 1 ? " recording" : " recordings") + ".\n"};
