@@ -47,17 +47,33 @@ void forEachLine(const std::string& dir,
     }
 }
 
-// What is wrong with one line, if anything.
-std::optional<std::string> problemOf(std::string_view text) {
+struct Setting {
+    std::string_view name;
+    std::string_view value;
+};
+
+// A line's NAME = VALUE, blanks taken off both; none without '='. The
+// value is everything after the first '=' (a connection string holds more).
+std::optional<Setting> settingIn(std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Setting{.name = trimmed(text.substr(0, equals)),
+                   .value = trimmed(text.substr(equals + 1))};
+}
+
+// What is wrong with one line, if anything.
+std::optional<std::string> problemOf(std::string_view text) {
+    const std::optional<Setting> setting = settingIn(text);
+    if (!setting) {
         return "it is no setting (NAME = VALUE)";
     }
-    const std::string_view name = trimmed(text.substr(0, equals));
-    const std::string_view value = trimmed(text.substr(equals + 1));
+    const std::string_view name = setting->name;
+    const std::string_view value = setting->value;
     const auto* known =
         std::find_if(kKnownSettings.begin(), kKnownSettings.end(),
-                     [&](const KnownSetting& setting) { return setting.name == name; });
+                     [&](const KnownSetting& candidate) { return candidate.name == name; });
     if (known == kKnownSettings.end()) {
         return "no setting is called \"" + std::string(name) + "\"";
     }
@@ -80,9 +96,8 @@ void forEachSetting(
     const std::string& dir,
     const std::function<void(std::string_view name, std::string_view value)>& setting) {
     forEachLine(dir, [&](std::size_t /*number*/, std::string_view text) {
-        const std::size_t equals = text.find('=');
-        if (equals != std::string_view::npos) {
-            setting(trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)));
+        if (const std::optional<Setting> found = settingIn(text)) {
+            setting(found->name, found->value);
         }
     });
 }
