@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
             rows.push_back(std::move(row));
         }
         auto store = wyrm::openLobbyStore(dir.string());
-        store->index().clear();
-        store->index().enterFound(rows);
+        store->index().replaceAll(rows);
         for (const std::string& player : players) {
             store->catchUp(player);
         }

@@ -178,8 +178,7 @@ LobbyCosts lobbyKey(const fs::path& recordings, std::size_t games,
     std::ranges::move(bench::archivedRows(rows.size() + 10, games), std::back_inserter(rows));
     {
         auto store = wyrm::openLobbyStore(dir.string());
-        store->index().clear();
-        store->index().enterFound(rows);
+        store->index().replaceAll(rows);
     }
     LobbyCosts costs;
     if (hosts == 1) {

@@ -48,8 +48,10 @@ class GameIndex {
     // meanwhile). One transaction for them all.
     virtual void enterFound(std::span<const KeptGame> games) = 0;
     virtual void forget(const std::string& file) = 0;
-    // Empties the index, for a rebuild from the recordings.
-    virtual void clear() = 0;
+    // The index emptied and filled with the games found in the recordings,
+    // in one transaction: no reader on any host sees it empty or half made,
+    // and a rebuild that fails leaves it as it was.
+    virtual void replaceAll(std::span<const KeptGame> games) = 0;
 
     [[nodiscard]] virtual std::optional<KeptGame> find(const std::string& file) = 0;
     // Every file the index knows of the player's.

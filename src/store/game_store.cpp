@@ -145,7 +145,9 @@ KeptGame GameStore::fromRecording(const std::string& file, const std::string& pl
 }
 
 std::size_t GameStore::rebuild() {
-    index_->clear();
+    // Every recording is replayed before the index is touched: a rebuild
+    // of a large lobby takes a while, and the players' lists and the hall
+    // stay as they were meanwhile.
     std::vector<std::string> players;
     switch (layout_) {
         case StoreLayout::Lobby:
@@ -161,7 +163,20 @@ std::size_t GameStore::rebuild() {
             found.push_back(fromRecording(fileIn(layout_, player, name), player));
         }
     }
-    index_->enterFound(found);
+    index_->replaceAll(found);
+    // A game that ended or went on while the others were replayed has moved
+    // on from its reading above, and is read again.
+    for (const KeptGame& game : found) {
+        const FileStamp now = stampOf(pathOf(game));
+        if (now == game.stamp) {
+            continue;
+        }
+        if (now.size < 0) {
+            index_->forget(game.file);
+        } else {
+            index_->put(fromRecording(game.file, game.player));
+        }
+    }
     return found.size();
 }
 

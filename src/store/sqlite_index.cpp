@@ -335,11 +335,21 @@ void SqliteIndex::put(const KeptGame& game) {
 }
 
 void SqliteIndex::enterFound(std::span<const KeptGame> games) {
-    if (games.empty()) {
-        return;
+    if (!games.empty()) {
+        enterAll(games, false);
     }
+}
+
+void SqliteIndex::replaceAll(std::span<const KeptGame> games) {
+    enterAll(games, true);
+}
+
+void SqliteIndex::enterAll(std::span<const KeptGame> games, bool emptiedFirst) {
     exec("BEGIN IMMEDIATE");
     try {
+        if (emptiedFirst) {
+            exec("DELETE FROM games");
+        }
         for (const KeptGame& game : games) {
             write(game, false);
         }
@@ -354,10 +364,6 @@ void SqliteIndex::forget(const std::string& file) {
     Statement statement(*this, "DELETE FROM games WHERE file = ?1");
     statement.bind(1, file);
     statement.step();
-}
-
-void SqliteIndex::clear() {
-    exec("DELETE FROM games");
 }
 
 std::optional<KeptGame> SqliteIndex::find(const std::string& file) {

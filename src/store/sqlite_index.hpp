@@ -43,7 +43,7 @@ class SqliteIndex : public GameIndex {
     void put(const KeptGame& game) override;
     void enterFound(std::span<const KeptGame> games) override;
     void forget(const std::string& file) override;
-    void clear() override;
+    void replaceAll(std::span<const KeptGame> games) override;
 
     [[nodiscard]] std::optional<KeptGame> find(const std::string& file) override;
     [[nodiscard]] std::vector<std::string> filesOf(const std::string& player) override;
@@ -73,6 +73,9 @@ class SqliteIndex : public GameIndex {
     [[nodiscard]] StoreProblem problem(const std::string& doing) const;
     [[nodiscard]] std::vector<KeptGame> rows(const char* sql, const std::string* player, Page page);
     void write(const KeptGame& game, bool replace);
+    // The games entered in one transaction, the index emptied first when
+    // asked.
+    void enterAll(std::span<const KeptGame> games, bool emptiedFirst);
 
     std::string file_;
     std::string folder_;

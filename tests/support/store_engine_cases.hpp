@@ -3,16 +3,19 @@
 // The store's cases that every engine of its index must pass alike, SQLite
 // for one host and PostgreSQL for several: filled from the recordings, files
 // it does not know entered and gone ones forgotten, the true order within a
-// second, pages, the hall of heroes that no tampered recording enters, and
-// many writers at once. Each test program that has an engine includes this
-// once and instantiates StoreEngineTest over its engines; SQLite's runs in
-// every build, PostgreSQL's only where the build has libpq.
+// second, pages, the hall of heroes that no tampered recording enters, many
+// writers at once, and an index made again that no reader sees half made.
+// Each test program that has an engine includes this once and instantiates
+// StoreEngineTest over its engines; SQLite's runs in every build,
+// PostgreSQL's only where the build has libpq.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <string>
@@ -275,8 +278,51 @@ TEST_P(StoreEngineTest, ManyWritersAtOnceAreNeverToldTheIndexIsBusy) {
     EXPECT_TRUE(all->unfinishedOf("p", {0, 100}).empty());
     all->forget(row(0).file);
     EXPECT_EQ(all->countOf("p"), static_cast<std::size_t>(kWriters - 1));
-    all->clear();
+    all->replaceAll({});
     EXPECT_EQ(all->countOf("p"), 0U);
+}
+
+TEST_P(StoreEngineTest, AnIndexMadeAgainIsNeverSeenEmptyOrHalfMade) {
+    constexpr int kGames = 2000;
+    std::vector<KeptGame> before;
+    std::vector<KeptGame> after;
+    for (int n = 0; n < kGames; ++n) {
+        before.push_back(row(n));
+        after.push_back(row(kGames + n));
+    }
+    auto writer = index("writer");
+    writer->enterFound(before);
+    std::atomic<bool> done = false;
+    std::latch reading(1);
+    std::vector<std::size_t> seen;
+    std::string problem;
+    std::jthread reader([&] {
+        try {
+            auto own = index("reader");
+            seen.push_back(own->countOf("p"));
+            reading.count_down();
+            while (!done) {
+                seen.push_back(own->countOf("p"));
+            }
+        } catch (const StoreProblem& failed) {
+            problem = failed.what();
+            if (seen.empty()) {
+                reading.count_down();
+            }
+        }
+    });
+    reading.wait();
+    writer->replaceAll(after);
+    writer->replaceAll(before);
+    done = true;
+    reader.join();
+    EXPECT_EQ(problem, "");
+    EXPECT_FALSE(seen.empty());
+    for (const std::size_t count : seen) {
+        ASSERT_EQ(count, static_cast<std::size_t>(kGames)) << "a reader saw the index being made";
+    }
+    EXPECT_EQ(writer->find(before[0].file)->hero, before[0].hero);
+    EXPECT_FALSE(writer->find(after[0].file).has_value());
 }
 
 }  // namespace wyrm::testing

@@ -189,11 +189,21 @@ void PostgresIndex::put(const KeptGame& game) {
 }
 
 void PostgresIndex::enterFound(std::span<const KeptGame> games) {
-    if (games.empty()) {
-        return;
+    if (!games.empty()) {
+        enterAll(games, false);
     }
+}
+
+void PostgresIndex::replaceAll(std::span<const KeptGame> games) {
+    enterAll(games, true);
+}
+
+void PostgresIndex::enterAll(std::span<const KeptGame> games, bool emptiedFirst) {
     asked("cannot write", [&] {
         PostgresTransaction transaction(connection_);
+        if (emptiedFirst) {
+            connection_.run("DELETE FROM games");
+        }
         for (const KeptGame& game : games) {
             connection_.run(
                 R"(INSERT INTO games (file, player, started, started_again, last_played, state,
@@ -210,10 +220,6 @@ void PostgresIndex::enterFound(std::span<const KeptGame> games) {
 
 void PostgresIndex::forget(const std::string& file) {
     asked("cannot write", [&] { connection_.run("DELETE FROM games WHERE file = $1", {file}); });
-}
-
-void PostgresIndex::clear() {
-    asked("cannot write", [&] { connection_.run("DELETE FROM games"); });
 }
 
 std::optional<KeptGame> PostgresIndex::find(const std::string& file) {

@@ -34,7 +34,7 @@ class PostgresIndex : public GameIndex {
     void put(const KeptGame& game) override;
     void enterFound(std::span<const KeptGame> games) override;
     void forget(const std::string& file) override;
-    void clear() override;
+    void replaceAll(std::span<const KeptGame> games) override;
 
     [[nodiscard]] std::optional<KeptGame> find(const std::string& file) override;
     [[nodiscard]] std::vector<std::string> filesOf(const std::string& player) override;
@@ -65,6 +65,9 @@ class PostgresIndex : public GameIndex {
     [[nodiscard]] std::vector<KeptGame> gamesPaged(Sql statement,
                                                    const std::vector<SqlValue>& values, Page page);
     void reconnect();
+    // The games entered in one transaction, the table emptied first when
+    // asked.
+    void enterAll(std::span<const KeptGame> games, bool emptiedFirst);
 
     // How many times as long as a failed reconnection took the index waits
     // before it tries again.
