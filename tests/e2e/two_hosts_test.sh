@@ -21,6 +21,7 @@ stop_all() {
     # The scratch server stops, and its folder goes, when its input ends.
     # Once it has ended (an interrupt reaches it too) bash unsets its pid.
     if [ -n "${SCRATCH_PID:-}" ]; then
+        # shellcheck disable=SC1083 # bash closes the coprocess's input named by the array
         exec {SCRATCH[1]}>&- 2>/dev/null || true
         wait "$SCRATCH_PID" 2>/dev/null || true
     fi
