@@ -5,8 +5,18 @@
 
 namespace wyrm {
 
-RecordingTerminal::RecordingTerminal(Terminal& player, RecordingSink& sink)
-    : player_(player), sink_(sink), last_(std::chrono::steady_clock::now()) {}
+namespace {
+
+const SteadyReplayClock kSteadyClock;
+
+}  // namespace
+
+RecordingTerminal::RecordingTerminal(Terminal& player, RecordingSink& sink,
+                                     const ReplayClock* clock)
+    : player_(player),
+      sink_(sink),
+      clock_(clock != nullptr ? *clock : kSteadyClock),
+      last_(clock_.now()) {}
 
 void RecordingTerminal::present(const Frame& frame) {
     player_.present(frame);
@@ -45,7 +55,7 @@ void RecordingTerminal::finish(const Frame& finalScreen) {
 }
 
 void RecordingTerminal::write(RecordedKind kind, std::string key) {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = clock_.now();
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count();
     last_ = now;
     sink_.writeLine(eventLine({

@@ -8,6 +8,7 @@
 #include "platform/terminal.hpp"
 #include "recording/recording_format.hpp"
 #include "recording/recording_sink.hpp"
+#include "recording/replay_clock.hpp"
 
 namespace wyrm {
 
@@ -18,7 +19,9 @@ namespace wyrm {
 // they go on their way.
 class RecordingTerminal : public Terminal {
   public:
-    RecordingTerminal(Terminal& player, RecordingSink& sink);
+    // The gaps between keys are taken on the clock given (a test's, that
+    // keeps still), the steady clock when none is.
+    RecordingTerminal(Terminal& player, RecordingSink& sink, const ReplayClock* clock = nullptr);
 
     void present(const Frame& frame) override;
     std::string readKey() override;
@@ -38,7 +41,8 @@ class RecordingTerminal : public Terminal {
     Terminal& player_;
     RecordingSink& sink_;
     Frame shown_{};  // its checksum is taken only when a line is written
-    std::chrono::steady_clock::time_point last_;
+    const ReplayClock& clock_;
+    ReplayClock::TimePoint last_;
     std::size_t keys_ = 0;
 };
 

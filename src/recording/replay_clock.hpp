@@ -4,8 +4,9 @@
 
 namespace wyrm {
 
-// The time a watched replay keeps its pace by. Tests give one that moves
-// only when the watcher's terminal lets time pass.
+// The time a watched replay keeps its pace by, and a recording takes the
+// gaps between keys on. Tests give one that moves only when their terminal
+// lets time pass.
 class ReplayClock {
   public:
     using TimePoint = std::chrono::steady_clock::time_point;

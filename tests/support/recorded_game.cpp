@@ -2,6 +2,7 @@
 
 #include "play/play_game.hpp"
 #include "recording/recording_terminal.hpp"
+#include "support/timed_terminal.hpp"
 #include "support/watched_terminal.hpp"
 
 namespace wyrm {
@@ -21,7 +22,10 @@ std::string recordedGame(std::uint64_t seed, const std::string& keys) {
     player.type(keys);
     TextSink sink;
     sink.writeLine(recordingHeader("0.1.0", seed));
-    RecordingTerminal recorder(player, sink);
+    // A clock that keeps still: no gaps, however slowly the game runs here
+    // (under a sanitizer, on a busy machine).
+    const FakeClock still;
+    RecordingTerminal recorder(player, sink, &still);
     Dice dice(DiceSeed{seed});
     recorder.finish(playGame(recorder, dice).finalScreen);
     return sink.text;
