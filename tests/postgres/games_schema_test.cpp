@@ -8,6 +8,7 @@
 
 #include "postgres/postgres_fixture.hpp"
 #include "store/postgres/postgres_error.hpp"
+#include "store/postgres/postgres_transaction.hpp"
 
 namespace wyrm {
 namespace {
@@ -90,6 +91,18 @@ TEST_F(PostgresTest, ANewerSchemaIsRefusedAndLeftAlone) {
     }
     EXPECT_EQ(gamesSchemaVersion(connection()), kGamesSchemaVersion + 1);
     EXPECT_EQ(connection().run("SELECT count(*) FROM games").integer(0, 0), 1);
+}
+
+// A login opens the index, and so checks the tables: where they are current
+// it does not wait for the lock that a host migrating (or starting) holds.
+TEST_F(PostgresTest, TablesAlreadyCurrentAreOpenedWithoutWaitingForTheMigrationsLock) {
+    migrateGamesSchema(connection());
+    PostgresConnection migrating = connect();
+    PostgresTransaction holding(migrating);
+    migrating.run("SELECT pg_advisory_xact_lock($1::bigint)", {kGamesMigrationLock});
+    PostgresConnection login = connect();
+    login.run("SET lock_timeout = '2s'");
+    EXPECT_EQ(migrateGamesSchema(login), kGamesSchemaVersion);
 }
 
 // Hosts started together each migrate on start: one makes the tables, the

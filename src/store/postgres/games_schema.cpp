@@ -76,9 +76,6 @@ constexpr std::array kMigrations = {
 };
 static_assert(kMigrations.back().version == kGamesSchemaVersion);
 
-// The advisory lock that lets one host at a time migrate ("wyrm").
-constexpr std::int64_t kMigrationLock = 0x7779726d;
-
 int versionIn(PostgresConnection& connection) {
     const PostgresResult answer = connection.run("SELECT version FROM store_schema");
     return answer.rows() == 0 ? 0 : static_cast<int>(answer.integer(0, 0));
@@ -92,8 +89,11 @@ int gamesSchemaVersion(PostgresConnection& connection) {
 }
 
 int migrateGamesSchema(PostgresConnection& connection) {
+    if (gamesSchemaVersion(connection) == kGamesSchemaVersion) {
+        return kGamesSchemaVersion;
+    }
     PostgresTransaction transaction(connection);
-    connection.run("SELECT pg_advisory_xact_lock($1::bigint)", {kMigrationLock});
+    connection.run("SELECT pg_advisory_xact_lock($1::bigint)", {kGamesMigrationLock});
     connection.run(R"(CREATE TABLE IF NOT EXISTS store_schema (
         only_row boolean PRIMARY KEY DEFAULT true CHECK (only_row),
         version integer NOT NULL
