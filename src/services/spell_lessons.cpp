@@ -1,8 +1,8 @@
 #include "services/spell_lessons.hpp"
-#include "hero/standing_pause.hpp"
 
 #include "console/key_choice.hpp"
 #include "hero/spell_catalogue.hpp"
+#include "hero/standing_pause.hpp"
 #include "services/purchase_prompt.hpp"
 
 namespace wyrm {

@@ -2,7 +2,6 @@
 #include "hero/healing.hpp"
 #include "hero/standing_pause.hpp"
 #include "services/business_menus.hpp"
-#include "services/purchase_prompt.hpp"
 #include "services/service_menu.hpp"
 #include "services/spell_lessons.hpp"
 
