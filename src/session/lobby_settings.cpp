@@ -77,15 +77,9 @@ std::optional<std::string> problemOf(std::string_view text) {
     if (known == kKnownSettings.end()) {
         return "no setting is called \"" + std::string(name) + "\"";
     }
-    switch (known->kind) {
-        case SettingKind::WholeNumber:
-            if (!wholeNumber(value)) {
-                return std::string(name) + " is a whole number, not \"" + std::string(value) +
-                       "\": its default holds";
-            }
-            return std::nullopt;
-        case SettingKind::Text:
-            return std::nullopt;
+    if (known->kind == SettingKind::WholeNumber && !wholeNumber(value)) {
+        return std::string(name) + " is a whole number, not \"" + std::string(value) +
+               "\": its default holds";
     }
     return std::nullopt;
 }
