@@ -45,16 +45,6 @@ std::unique_ptr<PostgresIndex> hostOn(const std::string& server, const std::stri
                                            timeToLive);
 }
 
-std::string lineOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const StoreProblem& problem) {
-        return problem.what();
-    }
-    ADD_FAILURE() << "the call did not fail";
-    return {};
-}
-
 // Each kind of call of the index, made first after its connection was cut,
 // as a restart of the server cuts it: each is made, and says what it should.
 struct CallAfterCut {
@@ -133,7 +123,7 @@ TEST_F(IndexReconnectTest, ARefusalIsNotAskedAgain) {
     };
     const std::int64_t before = sessionOfHost();
     connection().run("DROP TABLE games CASCADE");
-    const std::string line = lineOf([&] { (void)host->find(kGame); });
+    const std::string line = testing::lineOf<StoreProblem>([&] { (void)host->find(kGame); });
     EXPECT_EQ(line, "cannot read the store: PostgreSQL: relation \"games\" does not exist");
     // The same session of the server: the index did not connect again.
     EXPECT_EQ(sessionOfHost(), before);
@@ -177,11 +167,12 @@ TEST_F(IndexServerRestartTest, TheIndexGoesOnAcrossARestartAndFailsInOneLineWhil
 
     cluster().stop();
     for (int call = 0; call < 2; ++call) {
-        const std::string line = lineOf([&] { host->put(rowOf(kGame, GameState::PutDown)); });
+        const std::string line =
+            testing::lineOf<StoreProblem>([&] { host->put(rowOf(kGame, GameState::PutDown)); });
         EXPECT_TRUE(line.starts_with("cannot write the store: ")) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     }
-    EXPECT_TRUE(lineOf([&] {
+    EXPECT_TRUE(testing::lineOf<StoreProblem>([&] {
                     (void)host->gamesOf("ann", kFirstPage);
                 }).starts_with("cannot read the store: "));
     cluster().start();
@@ -230,12 +221,15 @@ TEST_F(IndexServerRestartTest, AServerThatNeverAnswersIsNotWaitedForAtEveryCall)
     host->put(rowOf(kGame, GameState::Playing));
     cluster().stop();
     SilentServer silent(cluster().socket());
-    const std::string waited = lineOf([&] { host->put(rowOf(kGame, GameState::PutDown)); });
+    const std::string waited =
+        testing::lineOf<StoreProblem>([&] { host->put(rowOf(kGame, GameState::PutDown)); });
     EXPECT_TRUE(waited.starts_with("cannot write the store: ")) << waited;
     EXPECT_EQ(waited.find('\n'), std::string::npos) << waited;
     // The calls that follow fail at once, without asking the server again.
     for (int call = 0; call < 3; ++call) {
-        EXPECT_FALSE(lineOf([&] { (void)host->everyGameOf("ann", kFirstPage); }).empty());
+        EXPECT_FALSE(testing::lineOf<StoreProblem>([&] {
+                         (void)host->everyGameOf("ann", kFirstPage);
+                     }).empty());
     }
     EXPECT_EQ(silent.callers(), 1);
 }

@@ -4,20 +4,11 @@
 
 #include <string>
 
+#include "postgres/postgres_fixture.hpp"
 #include "store/postgres/postgres_error.hpp"
 
 namespace wyrm {
 namespace {
-
-std::string refusalOf(const char* file) {
-    try {
-        (void)loadLibpq(file);
-    } catch (const PostgresError& failure) {
-        return failure.what();
-    }
-    ADD_FAILURE() << file << " was loaded as libpq";
-    return {};
-}
 
 struct MissingCase {
     const char* name;
@@ -33,7 +24,7 @@ class LibpqMissingTest : public ::testing::TestWithParam<MissingCase> {};
 // the lobby's store with one line that says what to install, not a crash.
 TEST_P(LibpqMissingTest, RefusesWithOneLineThatNamesTheLibrary) {
     const MissingCase& c = GetParam();
-    const std::string line = refusalOf(c.file);
+    const std::string line = testing::lineOf<PostgresError>([&] { (void)loadLibpq(c.file); });
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     EXPECT_TRUE(line.starts_with(c.start)) << line;
     EXPECT_NE(line.find(c.detail), std::string::npos) << line;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,16 +14,6 @@ namespace wyrm {
 namespace {
 
 using testing::PostgresTest;
-
-std::string lineOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PostgresError& failure) {
-        return failure.what();
-    }
-    ADD_FAILURE() << "no PostgresError";
-    return {};
-}
 
 TEST_F(PostgresTest, ValuesTravelAsDataNeverAsSql) {
     connection().run("CREATE TABLE heroes (name text, gold bigint)");
@@ -56,14 +45,15 @@ TEST_F(PostgresTest, AStatementRefusedIsOneLineWithItsCode) {
     }
     // Two statements in one never run: a value pasted in could not stack a
     // second one, even if someone tried.
-    const std::string twice = lineOf([&] { connection().run("SELECT 1; SELECT 2"); });
+    const std::string twice =
+        testing::lineOf<PostgresError>([&] { connection().run("SELECT 1; SELECT 2"); });
     EXPECT_NE(twice.find("multiple commands"), std::string::npos) << twice;
 }
 
 TEST_F(PostgresTest, AWrongPasswordIsRefusedWithoutShowingIt) {
     connection().run("DROP ROLE IF EXISTS guarded");
     connection().run("CREATE ROLE guarded LOGIN PASSWORD 'right-horse'");
-    const std::string line = lineOf(
+    const std::string line = testing::lineOf<PostgresError>(
         [&] { PostgresConnection wrong(server() + " user=guarded password=wrong-s3cr3t-horse"); });
     EXPECT_NE(line.find("password authentication failed"), std::string::npos) << line;
     EXPECT_EQ(line.find("wrong-s3cr3t-horse"), std::string::npos) << line;
@@ -83,7 +73,7 @@ TEST_F(PostgresTest, ALostConnectionIsOneLine) {
     PostgresConnection other = connect();
     const std::int64_t backend = other.run("SELECT pg_backend_pid()").integer(0, 0);
     connection().run("SELECT pg_terminate_backend($1)", {backend});
-    const std::string line = lineOf([&] { other.run("SELECT 1"); });
+    const std::string line = testing::lineOf<PostgresError>([&] { other.run("SELECT 1"); });
     EXPECT_TRUE(line.starts_with("PostgreSQL: ")) << line;
     EXPECT_GT(line.size(), std::string_view("PostgreSQL: ").size()) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;

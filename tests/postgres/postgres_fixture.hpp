@@ -50,6 +50,20 @@ class PostgresTest : public ::testing::Test {
     std::optional<PostgresConnection> connection_;
 };
 
+// The one line the call fails with, as a Problem (PostgresError from the
+// connection, StoreProblem from the index); a failure of the test when the
+// call does not fail.
+template <typename Problem>
+std::string lineOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Problem& problem) {
+        return problem.what();
+    }
+    ADD_FAILURE() << "the call did not fail";
+    return {};
+}
+
 // Runs the action once for each connection, all at the same moment, each on
 // a thread of its own, as hosts asking the store together would; returns
 // when every one is done.
