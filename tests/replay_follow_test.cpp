@@ -433,16 +433,11 @@ TEST_F(FollowedFileTest, AWatcherFollowsTheGameIntoTheFileItsResumeWrites) {
         ASSERT_EQ(::flock(resumer, LOCK_EX), 0);
         // The resumed game is at the North Square when the watcher has
         // caught up with it; its last key, the quit, comes later.
-        const std::vector<std::string> resumedLines = linesOf(recorded(" Vela\rk1 \rnq"));
-        const auto lastKey =
-            std::find_if(resumedLines.rbegin(), resumedLines.rend(),
-                         [](const std::string& line) { return line.starts_with("key "); });
-        ASSERT_NE(lastKey, resumedLines.rend());
-        std::string atTheNorthSquare;
-        std::string quit;
-        for (auto line = resumedLines.begin(); line != resumedLines.end(); ++line) {
-            (line < lastKey.base() - 1 ? atTheNorthSquare : quit) += *line;
-        }
+        const std::string resumedGame = recorded(" Vela\rk1 \rnq");
+        const std::size_t lastKey = resumedGame.rfind("\nkey ");
+        ASSERT_NE(lastKey, std::string::npos);
+        const std::string atTheNorthSquare = resumedGame.substr(0, lastKey + 1);
+        const std::string quit = resumedGame.substr(lastKey + 1);
         const std::string next = (folder_.path() / ".wyrmdelve-next").string();
         std::ofstream(next) << atTheNorthSquare;
         const int resumed = ::open(next.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
